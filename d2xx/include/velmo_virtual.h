@@ -1,0 +1,213 @@
+// velmo_virtual.h - control API of the virtual controllers.
+//
+// Used by tests and tools to set up the machine the D2XX layer shows:
+// add, remove, unplug and replug virtual controllers, read and set their
+// memories, step their clock, inject faults and read back every FT_* call.
+// velmodll never uses this header: it only sees the FT_* functions.
+//
+// Every function here is safe to call from any thread; it takes the same
+// lock as the FT_* functions, so a call never overlaps a transfer.
+#ifndef VELMO_VIRTUAL_H
+#define VELMO_VIRTUAL_H
+
+#include "velmo_d2xx.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#  define VELMO_VC_API FT_API
+#else
+#  define VELMO_VC_API __attribute__((visibility("default")))
+#endif
+
+namespace velmo::vc {
+
+// ---------------------------------------------------------------- devices
+
+struct DeviceInfo {
+    std::string description = "Velmo Virtual Controller";
+    std::string serial = "VV000001";
+    uint32_t location = 0x0101;
+};
+
+// Opaque id of a virtual controller; stays valid until RemoveController.
+using DeviceId = int;
+constexpr DeviceId kNoDevice = -1;
+
+// Appends a virtual controller to the list (after the real bridges and the
+// virtual controllers already there). Returns its id.
+VELMO_VC_API DeviceId AddController(const DeviceInfo &info);
+// Removes it from the list; an open handle to it then fails as a removed
+// device's does (FT_IO_ERROR for transfers, FT_INVALID_HANDLE once closed).
+VELMO_VC_API void RemoveController(DeviceId id);
+// Back to the state at load: every handle closed, one controller with the
+// default DeviceInfo, all its memories, faults, clock and log reset.
+VELMO_VC_API void ResetAll();
+// The ids of the virtual controllers in list order.
+VELMO_VC_API std::vector<DeviceId> Controllers();
+// The first virtual controller (kNoDevice when there is none).
+VELMO_VC_API DeviceId DefaultController();
+
+// An unplugged controller vanishes from the device list; calls on a handle
+// opened before fail with FT_IO_ERROR (FT_Close still succeeds) until it is
+// replugged, after which the old handle works again.
+VELMO_VC_API void Unplug(DeviceId id);
+VELMO_VC_API void Replug(DeviceId id);
+
+// Power-on reset of the controller (as the reset register does): FIFOs
+// emptied, parameters back to their defaults. The bridge is untouched.
+VELMO_VC_API void ResetController(DeviceId id);
+
+// ---------------------------------------------------------------- memories
+
+constexpr int kAxes = 8;
+constexpr int kParamWords = 1024;
+constexpr int kRomWords = 32768;
+constexpr uint32_t kFlashBytes = 1u << 21;   // a 16-Mbit 25-series flash
+constexpr uint8_t kFlashSignature = 0x14;    // what 0xAB answers
+
+// Parameter memory: 1024 16-bit words per axis. Global parameters exist
+// once (they live in axis 0); any axis given for them reaches the same word.
+VELMO_VC_API uint16_t GetParam(DeviceId id, int axis, int address);
+VELMO_VC_API void SetParam(DeviceId id, int axis, int address, uint16_t value);
+// Two words, low word at address.
+VELMO_VC_API uint32_t GetParam32(DeviceId id, int axis, int address);
+VELMO_VC_API void SetParam32(DeviceId id, int axis, int address, uint32_t value);
+VELMO_VC_API bool IsGlobalAddress(int address);
+
+VELMO_VC_API uint16_t GetRom(DeviceId id, int address);
+VELMO_VC_API void SetRom(DeviceId id, int address, uint16_t value);
+
+VELMO_VC_API uint8_t GetFlash(DeviceId id, uint32_t address);
+VELMO_VC_API void SetFlash(DeviceId id, uint32_t address, uint8_t value);
+
+// Words waiting in a channel's FIFOs (channel 0 or 1).
+VELMO_VC_API int CdFifoWords(DeviceId id, int channel);
+VELMO_VC_API int RbFifoWords(DeviceId id, int channel);
+
+// Counters of protocol errors, instead of undefined behaviour.
+struct ProtocolErrors {
+    uint32_t unknownOpcode = 0;     // a byte that starts no bus command
+    uint32_t truncatedCommand = 0;  // a write that ended inside a command
+    uint32_t emptyRbRead = 0;       // a word read from an empty RB FIFO (reads 0)
+    uint32_t badChecksum = 0;       // frames rejected for their checksum
+    uint32_t unknownAddress = 0;    // a bus access to an address with no role
+};
+VELMO_VC_API ProtocolErrors GetProtocolErrors(DeviceId id);
+
+// ---------------------------------------------------------------- clock
+
+// Device time advances in fixed servo ticks. In manual mode it moves only
+// by AdvanceClock and by the fixed amount per USB exchange; in real-time mode
+// the model catches up with the wall clock at every FT_* call on the device
+// (no background thread). New controllers start in real-time mode; ResetAll
+// keeps that.
+enum class ClockMode { Manual, RealTime };
+VELMO_VC_API void SetClockMode(DeviceId id, ClockMode mode);
+VELMO_VC_API void AdvanceClock(DeviceId id, uint64_t micros);
+// Manual mode: device time added at each FT_Write and FT_Read (default 0).
+VELMO_VC_API void SetAdvancePerExchange(DeviceId id, uint64_t micros);
+// Wall-clock delay (busy-free sleep) added to each FT_Write and FT_Read to
+// emulate USB latency; 0 (the default) for none.
+VELMO_VC_API void SetExchangeDelay(DeviceId id, uint64_t micros);
+VELMO_VC_API uint64_t DeviceTimeMicros(DeviceId id);
+
+// ---------------------------------------------------------------- log
+
+enum class Call {
+    Open, OpenEx, ListDevices, Close, Read, Write, Purge, SetTimeouts,
+    ResetDevice, EeRead, EeProgram
+};
+VELMO_VC_API const char *CallName(Call call);
+
+// One FT_* call that reached a virtual controller (calls with a handle of
+// this device, and FT_Open/FT_OpenEx that opened it).
+struct Transfer {
+    Call call;
+    FT_HANDLE handle = nullptr;
+    uint32_t arg1 = 0;          // bytes asked (Read/Write), mask (Purge), read time-out
+    uint32_t arg2 = 0;          // write time-out (SetTimeouts)
+    uint32_t done = 0;          // bytes reported as read or written
+    FT_STATUS status = FT_OK;
+    std::vector<uint8_t> out;   // bytes the controller took (Write: only those accepted)
+    std::vector<uint8_t> in;    // bytes handed back (Read)
+};
+// Calls on handles that belong to no device (null, closed, unknown) are kept
+// in a separate log, so tests can see they were made.
+VELMO_VC_API std::vector<Transfer> GetLog(DeviceId id);
+VELMO_VC_API void ClearLog(DeviceId id);
+VELMO_VC_API std::vector<Transfer> GetStrayLog();
+VELMO_VC_API void ClearStrayLog();
+
+// Decoders.
+struct BusCommand {
+    uint8_t opcode;        // 100, 101, 68, 69, 70, 96
+    uint16_t address;      // 0 for 96
+    uint16_t value;        // byte or word written (0 for reads)
+};
+// Decodes the bytes of one write; a truncated tail is dropped.
+VELMO_VC_API std::vector<BusCommand> DecodeBusCommands(const std::vector<uint8_t> &bytes);
+
+enum class FrameKind {
+    Write16, Write32, Write64, Block, Trigger, Read16, Read32, Read64
+};
+struct Frame {
+    int channel;                  // 0 or 1
+    FrameKind kind;
+    int axis;
+    int address;                  // for a block, from its second word
+    std::vector<uint16_t> data;   // data words (block: the n words)
+    uint16_t checksum;            // as received
+    bool checksumGood;
+    std::vector<uint16_t> words;  // every word of the frame as sent
+};
+// Frames assembled from the words written to the channel ports (128, 132)
+// across all FT_Write calls of the log, in order. Incomplete trailing frames
+// are left out.
+VELMO_VC_API std::vector<Frame> DecodeFrames(const std::vector<Transfer> &log);
+// Only the FT_Write transfers of a log.
+VELMO_VC_API std::vector<Transfer> Writes(const std::vector<Transfer> &log);
+
+// ---------------------------------------------------------------- faults
+
+// Every fault is armed for the next `count` occurrences, or for ever with
+// kForever; arming again replaces the earlier setting; count 0 disarms.
+constexpr int kForever = -1;
+
+// The next FT_* calls of kind `call` on this device return `status`. With
+// fullCount the byte count reports success (all bytes read or written, and
+// for Write the bytes reach the controller); otherwise 0 bytes move.
+VELMO_VC_API void InjectStatus(DeviceId id, Call call, FT_STATUS status, int count,
+                               bool fullCount = false);
+// The next FT_Write calls take only `bytes` bytes (status FT_OK); the
+// controller sees just those bytes.
+VELMO_VC_API void InjectShortWrite(DeviceId id, uint32_t bytes, int count);
+// The next FT_Read calls hand back at most `bytes` bytes (status FT_OK); the
+// bytes not handed back stay queued.
+VELMO_VC_API void InjectShortRead(DeviceId id, uint32_t bytes, int count);
+// The next reads of the WS status word show the channel's WS-not-same flag
+// set, whatever the frames did.
+VELMO_VC_API void StickWsFlag(DeviceId id, int channel, int count);
+// The next reads of the FIFO status word show the channel's CD half-full
+// flag set.
+VELMO_VC_API void StickCdHalfFull(DeviceId id, int channel, int count);
+// The next read requests (any channel) are accepted but get no reply.
+VELMO_VC_API void DropReplies(DeviceId id, int count);
+// The next replies carry a checksum word off by one.
+VELMO_VC_API void CorruptReplyChecksum(DeviceId id, int count);
+// Puts words into a channel's RB FIFO now, as if left from earlier replies.
+VELMO_VC_API void PutStaleWords(DeviceId id, int channel, const std::vector<uint16_t> &words);
+// The next reads of the FIFO status word show the channel's RB empty flag
+// clear even when the FIFO is empty (reads of the empty FIFO give 0).
+VELMO_VC_API void RbEmptyNeverSet(DeviceId id, int channel, int count);
+// The flash reports write-in-progress for the next `polls` status reads
+// (kForever: until disarmed), on top of any program or erase it is doing.
+VELMO_VC_API void FlashBusy(DeviceId id, int polls);
+// Removes every armed fault.
+VELMO_VC_API void ClearFaults(DeviceId id);
+
+}  // namespace velmo::vc
+
+#endif

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Developer entry point.
+#   ./dev.sh main   build, then run the main job on the virtual controller
+#   ./dev.sh test   build and run every test
+# Both install what they need on a fresh Debian machine first.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
+          libgtest-dev libgmock-dev libbenchmark-dev libftdi1-dev
+          qt6-base-dev mingw-w64 binutils-mingw-w64-x86-64
+          xvfb xauth fonts-wqy-zenhei imagemagick)
+
+install_deps() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+}
+
+jobs() { nproc; }
+
+build() {  # build PRESET [targets...]
+  local preset=$1; shift
+  cmake --preset "$preset" >/dev/null
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" -j "$(jobs)" --target "$@"
+  else
+    cmake --build --preset "$preset" -j "$(jobs)"
+  fi
+}
+
+main_job() {
+  build default
+  exec bash tools/tour.sh build/default
+}
+
+test_job() {
+  # Windows DLL first: the default build's export-table test reads it.
+  build mingw
+  build default
+  ctest --preset default
+  # ThreadSanitizer build of the operator programs' run/stop tests.
+  if grep -q tsan tests/dlgdemo/CMakeLists.txt 2>/dev/null; then
+    build tsan
+    ctest --preset tsan
+  fi
+  # libFuzzer targets, a short fixed run each.
+  if [ -f tests/fuzz/CMakeLists.txt ]; then
+    build fuzz
+    ctest --preset fuzz
+  fi
+}
+
+case "${1:-}" in
+  main) install_deps; main_job ;;
+  test) install_deps; test_job ;;
+  *) echo "usage: $0 main|test" >&2; exit 2 ;;
+esac
