@@ -1,0 +1,33 @@
+// Where a bridge interface sits on the USB tree, and the numbers derived from
+// it: the backend's key and the location that FT_OpenEx(FT_OPEN_BY_LOCATION)
+// and FT_ListDevices report. Both stay the same while the bridge stays in its
+// port, also across unplugging and plugging it back into the same port.
+#pragma once
+
+#include <cstdint>
+
+namespace velmo::usb {
+
+// USB allows five hubs below the root hub, so a path has at most six ports.
+constexpr int kMaxPortDepth = 6;
+
+struct BridgeAddress {
+    uint8_t bus = 0;
+    uint8_t ports[kMaxPortDepth] = {};  // root hub port first; each >= 1
+    int depth = 0;                      // ports in use
+    uint8_t interface = 0;              // 0 = A, 1 = B, ...
+    uint8_t interfaces = 1;             // interfaces of the bridge (2 on FT2232, 4 on FT4232H)
+};
+
+// bus << 56, then each port in the next lower byte, the interface in the
+// lowest byte. Port numbers are never 0, so no two places share a key.
+uint64_t BridgeKey(const BridgeAddress &address);
+
+// The place written as hex digits: bus, then each port from the root hub
+// down, then for a bridge with several interfaces the interface (1 = A).
+// Bus 1, port 4 is 0x14; channel B of an FT2232H on bus 3, hub port 2, port 1
+// is 0x3212. A place that does not fit (a number above 15, more than eight
+// digits) is written as 0x80000000 plus 31 bits mixed from its key.
+uint32_t BridgeLocation(const BridgeAddress &address);
+
+}  // namespace velmo::usb

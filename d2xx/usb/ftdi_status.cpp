@@ -1,0 +1,44 @@
+#include "usb/ftdi_status.h"
+
+namespace velmo::usb {
+namespace {
+
+constexpr int kAnyError = 0;
+
+struct StatusRow {
+    FtdiCall call;
+    int result;  // a libftdi result of that call, or kAnyError
+    FT_STATUS status;
+};
+
+// First matching row wins; every call ends with its kAnyError row.
+constexpr StatusRow kStatusRows[] = {
+    // Opening fails as a whole: busy (claimed), no access or a broken bridge.
+    {FtdiCall::Open, kAnyError, FT_DEVICE_NOT_OPENED},
+    {FtdiCall::Configure, kAnyError, FT_DEVICE_NOT_OPENED},
+    // libusb's numbers; a bridge that went away gives LIBUSB_ERROR_NO_DEVICE.
+    {FtdiCall::Read, kAnyError, FT_IO_ERROR},
+    // -1: the bulk transfer failed or timed out; libftdi keeps no cause.
+    // -666: no USB handle.
+    {FtdiCall::Write, -1, FT_FAILED_TO_WRITE_DEVICE},
+    {FtdiCall::Write, kAnyError, FT_IO_ERROR},
+    {FtdiCall::Purge, kAnyError, FT_IO_ERROR},
+    {FtdiCall::Reset, kAnyError, FT_IO_ERROR},
+    {FtdiCall::Close, kAnyError, FT_IO_ERROR},
+    {FtdiCall::EeRead, kAnyError, FT_EEPROM_READ_FAILED},
+    {FtdiCall::EeProgram, kAnyError, FT_EEPROM_WRITE_FAILED},
+};
+
+}  // namespace
+
+FT_STATUS FtdiStatus(FtdiCall call, int result)
+{
+    if (result >= 0)
+        return FT_OK;
+    for (const StatusRow &row : kStatusRows)
+        if (row.call == call && (row.result == result || row.result == kAnyError))
+            return row.status;
+    return FT_OTHER_ERROR;
+}
+
+}  // namespace velmo::usb
