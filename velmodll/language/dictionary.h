@@ -1,0 +1,44 @@
+// The parameter dictionary: the controller's named parameters as constant
+// data, and the first-match lookup every name in the language goes through.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace velmo {
+
+// Type codes, as VELMO_GetParamType reports them.
+enum ParamType : int32_t {
+    TYPE_REFERENCE = 0,   // a word that holds another parameter's address
+    TYPE_COMMAND = 1,     // command and flag words
+    VELMO_uint = 2,
+    VELMO_int = 3,
+    VELMO_ulong = 4,
+    VELMO_long = 5,
+    VELMO_double = 6,
+    VELMO_block = 7,
+    TYPE_UNKNOWN = 8,     // a name that is not in the dictionary
+};
+
+struct ParamEntry {
+    char name[24];
+    int16_t address;
+    int32_t type;
+    uint8_t readOnly;
+    uint8_t gev;
+};
+
+constexpr int kLongNames = 82;
+constexpr int kParamEntries = 2 * kLongNames;   // entry 82 + i is the alias of entry i
+
+extern const std::array<ParamEntry, kParamEntries> kDictionary;
+
+// Index of the first entry whose name equals `name` exactly, or -1.
+int FindParam(const char *name);
+
+// Words a value of this type occupies in a frame or a block (1, 2 or 4).
+int TypeWords(int32_t type);
+// ACCESS_16, ACCESS_32 or ACCESS_64, as the text commands choose by type.
+uint32_t TypeAccess(int32_t type);
+
+}  // namespace velmo

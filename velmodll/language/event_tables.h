@@ -1,0 +1,45 @@
+// The instruction set of event programs: operations with their operand
+// forms and opcodes, and the conditions of the IF and @ prefixes. The
+// checking and the encoding pass both read these tables.
+#pragma once
+
+#include <cstdint>
+
+namespace velmo {
+
+enum class OperandForm {
+    Arithmetic,   // P P [P]
+    Copy,         // P N P
+    Logic,        // P N N N [P]
+};
+
+struct EventOperation {
+    const char *name;
+    OperandForm form;
+    uint16_t opcode;       // without a prefix
+    bool prefixable;       // allowed after an IF or @ condition
+    uint16_t ifOpcode;     // opcode after IF: bit 15 cleared
+    uint16_t atOpcode;     // opcode after @: the IF opcode with bit 11 set
+};
+
+struct EventCondition {
+    const char *name;      // as written after IF or @
+    uint16_t code;         // ORed into the opcode word
+};
+
+// The operation called `name` exactly, or null.
+const EventOperation *FindOperation(const char *name);
+// The condition called `name` exactly (without IF or @), or null.
+const EventCondition *FindCondition(const char *name);
+
+// Program areas in the parameter space.
+constexpr int kMaxInstructions = 15;
+constexpr int kInstructionWords = 6;
+constexpr int kMaxEventAxis = 3;
+constexpr int kGlobalEnableWord = 489;
+constexpr int kGlobalFirstWord = 256;
+constexpr int kAxisEnableWord = 89;
+constexpr int kAxisFirstWord = 160;
+constexpr int kMaxCopyCount = 1024;
+
+}  // namespace velmo

@@ -1,0 +1,56 @@
+// Tokens and numbers of the text language: whitespace-separated tokens,
+// the number syntax of command lines, and the decimal reading of counts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velmo {
+
+// Every reader of tokens owns one buffer of this size: at most 127 characters.
+constexpr size_t kTokenBytes = 128;
+using TokenBuffer = char[kTokenBytes];
+
+// What NextToken returns for a token that does not fit the buffer; the
+// buffer then holds the empty string and the line or program is refused.
+constexpr size_t kTokenTooLong = SIZE_MAX;
+
+bool IsSeparator(char c);
+
+// Copies the next token at or after `position` into `token` and returns the
+// position of the character that ended it (a separator or the terminating
+// zero). Only separators left: the empty token and the text's length.
+size_t NextToken(const char *text, TokenBuffer &token, size_t position);
+
+// number -> [-] decimal-digits | hex-digits ('h' | 'H')
+// Wraps modulo 2^64; fails on any other character. `value` is 0 on failure.
+bool ParseNumber(const char *token, uint64_t &value);
+
+// True for decimal digits only, or hexadecimal digits followed by h or H.
+bool IsNumberToken(const char *token);
+
+// An optional sign and decimal digits from the start of the token; stops at
+// the first other character. Saturates at the int32 limits.
+int32_t ReadDecimal(const char *token);
+
+// A cursor over one line or program that reads token after token.
+class TokenReader {
+public:
+    explicit TokenReader(const char *text);
+
+    // Reads the next token into token(); false when it was too long.
+    bool Next();
+    // More text follows the token just read (a trailing separator counts).
+    bool More() const { return m_position < m_length; }
+    const char *token() const { return m_token; }
+    size_t position() const { return m_position; }
+    void Rewind(size_t position) { m_position = position; }
+
+private:
+    const char *m_text;
+    size_t m_length;
+    size_t m_position = 0;
+    TokenBuffer m_token{};
+};
+
+}  // namespace velmo
