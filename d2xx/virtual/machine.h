@@ -14,10 +14,16 @@
 //  - Tick() once per servo tick of device time; after each tick the bus
 //    model retries the head of channel 1's queue.
 // Written() may ask the bus model to empty channel 1's queue (emstop).
+//
+// Units, defaults and the meaning of every parameter: README.md beside this
+// file.
 #pragma once
 
+#include "motion/profile.h"
 #include "param_memory.h"
+#include "velmo_virtual_axes.h"
 
+#include <array>
 #include <cstdint>
 
 namespace velmo::vc {
@@ -25,6 +31,7 @@ namespace velmo::vc {
 class Machine {
 public:
     static constexpr uint32_t kTickMicros = 250;
+    static constexpr double kTicksPerSecond = 1e6 / kTickMicros;
 
     explicit Machine(ParamMemory &memory) : m_memory(memory) {}
 
@@ -37,9 +44,68 @@ public:
 
     uint64_t NowMicros() const { return m_now; }
 
+    const AxisSettings &Settings(int axis) const { return m_settings[axis & 7]; }
+    bool SetSettings(int axis, const AxisSettings &settings);
+
 private:
+    enum class Drive { Idle, Move, Curve, Velocity, Gear };
+    enum class Role { Jog, Search, Stop };   // of a Velocity drive
+
+    struct Axis {
+        Drive drive = Drive::Idle;
+        double p = 0;            // commanded position, counts
+        double v = 0;            // velocity, counts per tick
+        // Move and Curve
+        int32_t target = 0;      // `tgpos` as the move started
+        SCurve curve;
+        double curveStart = 0, curveGoal = 0, curveSign = 1;
+        uint64_t curveTicks = 0;
+        // Velocity
+        Role role = Role::Stop;
+        double vt = 0;           // velocity aimed at, counts per tick
+        bool softLimits = true;  // false while searching the origin
+        // Gear
+        int32_t masterRef = 0;   // the master's value when coupled
+        double followerRef = 0;  // own position then
+    };
+
+    struct Bounds {
+        double lo, hi;
+        uint16_t loError, hiError;
+    };
+
+    // commands.cpp
+    bool OnMov(int axis);
+    bool OnProfile(int axis);
+    bool OnCoupling(int axis);
+    bool OnHome(int axis);
+    bool OnSethome(int axis);
+    bool OnJog(int axis);
+    bool OnEmstop(int axis);
+    // axis_step.cpp
+    void StepMove(int axis);
+    void StepCurve(int axis);
+    void StepVelocityDrive(int axis);
+    void StepGear(int axis);
+    Bounds BoundsOf(int axis, bool softLimits) const;
+    // Stops an axis that went outward past a bound since `before` (an axis
+    // outside may still move inwards): false, with the bound's error raised
+    // and the velocity 0, when it had to.
+    bool KeepInside(int axis, const Bounds &b, double before);
+    void FinishMove(int axis);
+    // readings.cpp
+    void Publish(int axis);
+    void PutFixedReadings();
+    void RaiseError(int axis, uint16_t bits);
+    double TickSpeed(int axis, int address) const;   // a cps parameter, per tick
+    double TickAccel(int axis) const;
+
     ParamMemory &m_memory;
     uint64_t m_now = 0;
+    std::array<Axis, ParamMemory::kAxes> m_axes{};
+    std::array<AxisSettings, ParamMemory::kAxes> m_settings{};
+    bool m_delayRunning = false;
+    uint64_t m_delayEnd = 0;
 };
 
 }  // namespace velmo::vc
