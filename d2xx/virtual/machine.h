@@ -15,6 +15,10 @@
 //    model retries the head of channel 1's queue.
 // Written() may ask the bus model to empty channel 1's queue (emstop).
 //
+// The axes' machine settings (origin switch, travel ends, power-on position)
+// belong to the Machine and survive PowerOn(); a new Machine has the
+// defaults, so AddController and ResetAll build new ones.
+//
 // Units, defaults and the meaning of every parameter: README.md beside this
 // file.
 #pragma once

@@ -31,6 +31,7 @@ TEST_P(GearingTest, FollowerMovesByTheMastersDisplacementTimesTheRatio) {
         machine.Tick();
         double expected = -300 + factor * (Pos(2) - 700);
         ASSERT_LE(std::abs(Pos(0) - expected), 1.0) << "tick " << tick;
+        ASSERT_LE(std::abs(Curvel(0) - factor * Curvel(2)), 1.0) << "tick " << tick;
     }
     ASSERT_TRUE(Finished(2));
     EXPECT_EQ(Pos(0), -300 + int32_t(std::lround(factor * 9000)));

@@ -36,8 +36,15 @@ void Machine::StepGear(int axis) {
                         : RoundQ31(displacement * ratio);
     double before = a.p;
     a.p = a.followerRef + double(moved);
-    KeepInside(axis, BoundsOf(axis, true), before);   // a follower stays coupled at a limit
-    a.v = a.p - before;
+    if (!KeepInside(axis, BoundsOf(axis, true), before)) return;   // stays coupled at a limit
+    // Following a master's position, the velocity is the master's times the
+    // ratio, free of the counts' rounding; otherwise the change per tick.
+    if (source == param::kPos || source == param::kEncp) {
+        double factor = ratio == std::numeric_limits<int32_t>::max() ? 1.0 : ratio / 2147483648.0;
+        a.v = factor * m_axes[master].v;
+    } else {
+        a.v = a.p - before;
+    }
 }
 
 }  // namespace velmo::vc
