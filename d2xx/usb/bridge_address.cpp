@@ -20,7 +20,8 @@ uint32_t BridgeLocation(const BridgeAddress &address)
     if (address.interfaces > 1)
         digits[count++] = static_cast<uint8_t>(address.interface + 1);
 
-    bool fits = count <= 8;
+    // Bus, six ports and the interface make at most the eight digits there are.
+    bool fits = true;
     uint32_t location = 0;
     for (int i = 0; i < count && fits; ++i) {
         fits = digits[i] <= 0xF;

@@ -26,8 +26,8 @@ uint64_t BridgeKey(const BridgeAddress &address);
 // The place written as hex digits: bus, then each port from the root hub
 // down, then for a bridge with several interfaces the interface (1 = A).
 // Bus 1, port 4 is 0x14; channel B of an FT2232H on bus 3, hub port 2, port 1
-// is 0x3212. A place that does not fit (a number above 15, more than eight
-// digits) is written as 0x80000000 plus 31 bits mixed from its key.
+// is 0x3212. A place with a number above 15 is written as 0x80000000 plus
+// 31 bits mixed from its key.
 uint32_t BridgeLocation(const BridgeAddress &address);
 
 }  // namespace velmo::usb

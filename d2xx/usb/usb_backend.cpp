@@ -161,22 +161,22 @@ public:
         ftdi_context *ftdi = ftdi_new();
         if (!ftdi)
             return FT_DEVICE_NOT_FOUND;
-        FT_STATUS status = FT_DEVICE_NOT_FOUND;
         libusb_device **devices = nullptr;
         const ssize_t count = libusb_get_device_list(ftdi->usb_ctx, &devices);
-        for (ssize_t i = 0; i < count && status == FT_DEVICE_NOT_FOUND; ++i) {
-            BridgeAddress address;
+        libusb_device *device = nullptr;
+        BridgeAddress address;
+        for (ssize_t i = 0; i < count && !device; ++i) {
             libusb_device_descriptor descriptor;
             if (!FindBridge(devices[i], address, descriptor))
                 continue;
-            for (uint8_t interface = 0; interface < address.interfaces; ++interface) {
+            for (uint8_t interface = 0; interface < address.interfaces && !device; ++interface) {
                 address.interface = interface;
-                if (BridgeKey(address) == wanted.key) {
-                    status = OpenInterface(ftdi, devices[i], address);
-                    break;
-                }
+                if (BridgeKey(address) == wanted.key)
+                    device = devices[i];
             }
         }
+        const FT_STATUS status =
+            device ? OpenInterface(ftdi, device, address) : FT_STATUS{FT_DEVICE_NOT_FOUND};
         if (count >= 0)
             libusb_free_device_list(devices, 1);
         if (status != FT_OK) {
