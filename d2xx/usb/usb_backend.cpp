@@ -156,8 +156,8 @@ public:
     FT_STATUS Open(const hub::ListedDevice &wanted, hub::OpenDevice *&opened) override
     {
         opened = nullptr;
-        // Each open interface has its own context, so that it outlives
-        // nothing it depends on.
+        // Each open interface has its own libftdi and libusb context and
+        // needs nothing of the listing's after this call.
         ftdi_context *ftdi = ftdi_new();
         if (!ftdi)
             return FT_DEVICE_NOT_FOUND;
