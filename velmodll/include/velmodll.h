@@ -1,10 +1,21 @@
 /*
  * velmodll.h - host interface of the motion controller library.
  *
- * Every device function takes the handle that VELMO_Open or VELMO_OpenEx
- * returned and returns a result code (RC_*). The library keeps no lock and
- * one shared command buffer: no two calls into it may overlap, from any
- * threads, for any devices. Host programs serialise their calls.
+ * The controller sits behind a USB-to-FIFO bridge reached through the D2XX
+ * functions (velmo_d2xx.h). Every device function takes the handle that
+ * VELMO_Open or VELMO_OpenEx returned and returns a result code (RC_*, 0 is
+ * success); none of them throws, allocates, logs or blocks on a lock.
+ *
+ * Threads: the library keeps no lock and one shared 1024-byte command
+ * buffer. No two calls into it may overlap, from any threads, for any
+ * devices: host programs serialise their calls.
+ *
+ * Waits poll the controller without pausing and are bounded by counts of
+ * status reads, never by time. How long one USB read waits for a missing
+ * answer is the driver's time-out (VELMO_SetTimeouts).
+ *
+ * Usable from C and C++. On Windows every export uses __stdcall and sits at
+ * a fixed ordinal (velmodll.def); host programs may bind by ordinal or name.
  */
 #ifndef VELMODLL_H
 #define VELMODLL_H
@@ -29,81 +40,332 @@
 extern "C" {
 #endif
 
-/* Result codes. Keep in step with the name table in link/result_codes.cpp. */
+/*
+ * Result codes. Keep in step with the table in velmodll_rc.h, which holds
+ * their names and meanings for programs to print.
+ */
 enum {
-    RC_OK = 0,
-    RC_WRITE_FAILED = 1,
-    RC_EEPROM_READ_FAILED = 2,
-    RC_NO_REPLY = 3,
-    RC_TRANSFER_FAILED = 4,
-    RC_NOT_OPENED = 5,
-    RC_NOT_FOUND = 6,
-    RC_BAD_ARGUMENT = 7,
-    RC_DEVICE_ERROR = 8,
-    RC_NOT_READY = 9,
-    RC_COMMAND_FIFO_FULL = 10,
+    RC_OK = 0,                 /* success */
+    RC_WRITE_FAILED = 1,       /* the driver refused data (write or bridge EEPROM program) */
+    RC_EEPROM_READ_FAILED = 2, /* the bridge EEPROM could not be read */
+    RC_NO_REPLY = 3,           /* no reply within 300 status reads, or a reply that did not check */
+    RC_TRANSFER_FAILED = 4,    /* a short or failed transfer; a bounded wait that ran out */
+    RC_NOT_OPENED = 5,         /* the driver could not open or close the device */
+    RC_NOT_FOUND = 6,          /* no such device */
+    RC_BAD_ARGUMENT = 7,       /* refused before anything was sent */
+    RC_DEVICE_ERROR = 8,       /* a null handle, or a driver status no other code names */
+    RC_NOT_READY = 9,          /* the driver's list, read or reset is not ready */
+    RC_COMMAND_FIFO_FULL = 10, /* the channel's CD FIFO stayed half full: call again */
     /* 11 is never produced. */
-    RC_NOT_ACKNOWLEDGED = 12
+    RC_NOT_ACKNOWLEDGED = 12   /* the controller did not accept a frame, or the flash stayed busy */
 };
 
-/* Access kinds of the numeric parameter functions. */
+/*
+ * Access kinds of the numeric parameter functions: the frame a value
+ * travels in, and how the value pointer is laid out.
+ *   ACCESS_16       one uint16_t
+ *   ACCESS_32       one int32_t / uint32_t
+ *   ACCESS_64       two int32_t: element 0 bits 32-63, element 1 bits 0-31
+ *                   (not a native 64-bit integer: swap the halves)
+ *   ACCESS_TRIGGER  no value; the pointer is not read and may be null
+ *   ACCESS_BLOCK+n  n uint16_t, written to n consecutive addresses; n from
+ *                   1 to 201 (the block must fit the command buffer)
+ */
 #define ACCESS_16 0x01000000u
 #define ACCESS_32 0x02000000u
 #define ACCESS_64 0x04000000u
 #define ACCESS_TRIGGER 0x08000000u
 #define ACCESS_BLOCK 0x10000000u /* plus the word count */
 
-/* Device operations. */
+/*
+ * Channel flags. Every `channel` argument uses only its lowest byte: 0
+ * selects command channel 0, any other value channel 1 (so 1, 255 and -1
+ * select channel 1, 256 selects channel 0). Hosts read and write single
+ * values on channel 0 and queue motion sequences on channel 1.
+ *
+ * Functions that return data as their value (VELMO_GetWordData,
+ * VELMO_GetRom, VELMO_ReadID25) store their result code through `result`,
+ * which may be null, and return all ones (0xFFFF, 0xFF) when it is not 0.
+ *
+ * Codes every function that talks to the controller can return, besides
+ * those listed with it: 8 for a null handle (no driver call is made) or a
+ * driver error; 4 for a write the driver took short, or a reply read that
+ * failed or came short (whatever status the driver gave); 1 or 8 for a
+ * write the driver reported as failed although it took every byte.
+ */
+
+/* ------------------------------------------------------------------------
+ * Device operations. Each passes its arguments to the D2XX function of the
+ * same name unchanged - a null handle too - calls it once and maps its
+ * status. Any status a wrapper does not list gives 8 (7 for
+ * VELMO_ListDevices).
+ * --------------------------------------------------------------------- */
+
+/* Opens device number `deviceNumber` (FT_Open).
+ * handle: out, the device handle; not null.
+ * Returns 0; 6 when the driver answers FT_DEVICE_NOT_FOUND; 5 for
+ * FT_DEVICE_NOT_OPENED (for example already open); 8 otherwise. */
 VELMO_API int32_t VELMO_CALL VELMO_Open(int deviceNumber, FT_HANDLE *handle);
+
+/* Opens a device by serial number, description or location (FT_OpenEx).
+ * arg1: in, what `flags` says: a zero-terminated serial number
+ *       (FT_OPEN_BY_SERIAL_NUMBER) or description (FT_OPEN_BY_DESCRIPTION),
+ *       or the location itself cast to a pointer (FT_OPEN_BY_LOCATION).
+ * handle: out, the device handle; not null.
+ * Returns 0, 6, 5 or 8 as VELMO_Open. */
 VELMO_API int32_t VELMO_CALL VELMO_OpenEx(void *arg1, uint32_t flags, FT_HANDLE *handle);
+
+/* Counts or describes the devices (FT_ListDevices).
+ * With FT_LIST_NUMBER_ONLY: arg1 out, a DWORD that gets the count; arg2
+ * unused. With FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION (or
+ * _SERIAL_NUMBER): arg1 in, the index cast to a pointer; arg2 out, a buffer
+ * of FT_STRING_MAX bytes for the string.
+ * Returns 0; 9 while the driver's list is not ready
+ * (FT_DEVICE_LIST_NOT_READY); 7 for any other failure, such as
+ * FT_INVALID_ARGS. */
 VELMO_API int32_t VELMO_CALL VELMO_ListDevices(void *arg1, void *arg2, uint32_t flags);
+
+/* Closes the handle (FT_Close); it must not be used afterwards.
+ * Returns 0; 5 for FT_DEVICE_NOT_OPENED; 8 otherwise (FT_INVALID_HANDLE for
+ * a handle that is closed or null). */
 VELMO_API int32_t VELMO_CALL VELMO_Close(FT_HANDLE handle);
+
+/* Empties the driver's queues (FT_Purge).
+ * mask: FT_PURGE_RX, FT_PURGE_TX or both.
+ * Returns 0, or 8 for any failure. */
 VELMO_API int32_t VELMO_CALL VELMO_Purge(FT_HANDLE handle, uint32_t mask);
+
+/* Sets the driver's read and write time-outs in milliseconds
+ * (FT_SetTimeouts). The library sets none of its own.
+ * Returns 0, or 8 for any failure. */
 VELMO_API int32_t VELMO_CALL VELMO_SetTimeouts(FT_HANDLE handle, uint32_t readTimeout, uint32_t writeTimeout);
+
+/* Resets the USB bridge (FT_ResetDevice); the controller is untouched.
+ * Returns 0; 9 for FT_OTHER_ERROR; 8 otherwise. */
 VELMO_API int32_t VELMO_CALL VELMO_ResetDevice(FT_HANDLE handle);
+
+/* Reads raw bytes from the device (FT_Read).
+ * buffer: out, at least bytesToRead bytes. bytesRead: out, the count read.
+ * Returns 0 (check *bytesRead: a time-out gives fewer bytes); 9 for
+ * FT_DEVICE_NOT_OPENED; 8 otherwise. */
 VELMO_API int32_t VELMO_CALL VELMO_Read(FT_HANDLE handle, void *buffer, uint32_t bytesToRead, uint32_t *bytesRead);
+
+/* Writes raw bytes to the device (FT_Write).
+ * buffer: in, bytesToWrite bytes. bytesWritten: out, the count written.
+ * Returns 0; 1 for FT_DEVICE_NOT_OPENED_FOR_WRITE or
+ * FT_FAILED_TO_WRITE_DEVICE; 8 otherwise. */
 VELMO_API int32_t VELMO_CALL VELMO_Write(FT_HANDLE handle, void *buffer, uint32_t bytesToWrite, uint32_t *bytesWritten);
+
+/* Reads the bridge's EEPROM record (FT_EE_Read).
+ * data: out, the record. Returns 0; 2 for FT_EEPROM_READ_FAILED; 8
+ * otherwise. */
 VELMO_API int32_t VELMO_CALL VELMO_ReadProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data);
+
+/* Programs the bridge's EEPROM record (FT_EE_Program).
+ * data: in, the record. Returns 0; 1 for FT_EEPROM_WRITE_FAILED; 8
+ * otherwise. */
 VELMO_API int32_t VELMO_CALL VELMO_WriteProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data);
 
-/* Registers, FIFOs, ROM. */
+/* ------------------------------------------------------------------------
+ * Registers, FIFOs and ROM: short fixed sequences of bus commands, each in
+ * one USB write. Addresses and words are not checked; only their low 8 or
+ * 16 bits are sent. Results: 0, or the transfer codes above.
+ * --------------------------------------------------------------------- */
+
+/* Writes one byte to any bus address. */
 VELMO_API int32_t VELMO_CALL VELMO_SetFIFOByteData(FT_HANDLE handle, int busAddress, int value);
+
+/* Reads one raw word out of the channel's RB FIFO.
+ * result: out, may be null. Returns the word, or 0xFFFF on failure. */
 VELMO_API uint16_t VELMO_CALL VELMO_GetWordData(FT_HANDLE handle, int channel, int32_t *result);
+
+/* Puts one raw word (no header, no checksum) into the channel's CD FIFO. */
 VELMO_API int32_t VELMO_CALL VELMO_SetWordData(FT_HANDLE handle, int word, int channel);
+
+/* Resets the controller (byte 0x5A to the reset register): FIFOs emptied,
+ * parameters back to their defaults. */
 VELMO_API int32_t VELMO_CALL VELMO_Reset(FT_HANDLE handle);
+
+/* Starts the controller's IFIFO. */
 VELMO_API int32_t VELMO_CALL VELMO_StartIFIFO(FT_HANDLE handle);
+
+/* Reads ROM word `romAddress` (its low 15 bits are used).
+ * result: out, may be null. Returns the word, or 0xFFFF on failure; when
+ * the select and read commands cannot be sent, no read is made. */
 VELMO_API uint16_t VELMO_CALL VELMO_GetRom(FT_HANDLE handle, int romAddress, int32_t *result);
+
+/* Writes ROM word `romAddress` (low 15 bits) in two sends: the select, then
+ * the word. A failed select returns its code and the word is not sent. */
 VELMO_API int32_t VELMO_CALL VELMO_SetRom(FT_HANDLE handle, int romAddress, int word);
+
+/* Returns the low 8 bits of `value` in reverse bit order (1 -> 128). No
+ * result code. */
 VELMO_API uint8_t VELMO_CALL VELMO_Reverse(int value);
+
+/* ------------------------------------------------------------------------
+ * Transfer notification.
+ * --------------------------------------------------------------------- */
+
+#define VELMO_NOTIFY_MESSAGE 1034   /* WM_USER + 10 */
+#define VELMO_NOTIFY_SENT 256       /* bytes sent to the device */
+#define VELMO_NOTIFY_RECEIVED 512   /* bytes received from the device */
+
+/* The record written per transfer where there are no window messages: 12
+ * bytes in the host's byte order. */
+typedef struct VELMO_NOTIFY_RECORD {
+    uint32_t message;   /* VELMO_NOTIFY_MESSAGE */
+    uint32_t count;     /* bytes moved by the transfer */
+    uint32_t direction; /* VELMO_NOTIFY_SENT or VELMO_NOTIFY_RECEIVED */
+} VELMO_NOTIFY_RECORD;
+
+/* Turns a pipe's write-end descriptor into a VELMO_SethWnd target. */
+#define VELMO_NOTIFY_FD(fd) ((void *)(intptr_t)(fd))
+
+/* Sets the process-wide notification target; null switches notifications
+ * off (the state at load). The target is not tested and is kept until the
+ * next call. After every completed transfer of any function (a send that
+ * took every byte, a reply read that came whole) the library notifies it,
+ * without ever waiting on the receiver:
+ *  - Windows: `window` is a window handle (HWND); the library posts message
+ *    VELMO_NOTIFY_MESSAGE with wParam = byte count and lParam =
+ *    VELMO_NOTIFY_SENT or VELMO_NOTIFY_RECEIVED.
+ *  - Elsewhere: `window` carries the file descriptor of the write end of a
+ *    pipe (VELMO_NOTIFY_FD(fd); descriptor 0 cannot be used). This call puts
+ *    the descriptor into non-blocking mode; the library then writes one
+ *    VELMO_NOTIFY_RECORD per transfer and drops the record when the pipe is
+ *    full. A closed read end raises no SIGPIPE in the host.
+ * Returns 1 (true) always. */
 VELMO_API uint8_t VELMO_CALL VELMO_SethWnd(void *window);
 
-/* Numeric parameter access. */
+/* ------------------------------------------------------------------------
+ * Numeric parameter access. A parameter is axis (0 to 7) and address (0 to
+ * 1023); `value` is laid out by the access kind (see ACCESS_*) and is
+ * written only on success. Each call first purges both driver queues, so
+ * a reply of an earlier call is never taken for this one's.
+ * --------------------------------------------------------------------- */
+
+/* Writes a parameter: waits until the channel's CD FIFO is not half full,
+ * sends the frame and waits for the controller to accept it, sending the
+ * same frame up to 4 times in all.
+ * value: in; may be null only for ACCESS_TRIGGER.
+ * Returns 0 when a frame was accepted;
+ *  7 at once, with nothing sent, for an axis outside 0-7, an address outside
+ *    0-1023, a block of 0 or more than 201 words, or a null value;
+ *  7 after the purge and the CD FIFO wait for an access kind that names no
+ *    frame;
+ *  10 when the CD FIFO stayed half full for 30 status reads (nothing sent;
+ *    a host that queues commands on channel 1 calls again);
+ *  12 when the 4th frame was not accepted within 29 status reads;
+ *  4 when a frame could not be sent whole, or the 4th attempt failed for
+ *    another reason (its acceptance wait failed with 4 or 8);
+ *  8 for a null handle (no driver call). */
 VELMO_API int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel);
+
+/* Reads a parameter of kind ACCESS_16, ACCESS_32 or ACCESS_64: drains the
+ * channel's RB FIFO, waits until its CD FIFO is not half full, sends the
+ * read request (again, up to 3 times, while the controller does not accept
+ * it), waits for the reply and checks its checksum.
+ * value: out; not null.
+ * Returns 0 with the value stored;
+ *  7 at once, with nothing sent, for an axis outside 0-7, an address outside
+ *    0-1023 or a null value;
+ *  7 after the purge and the waits for any other access kind;
+ *  4 when the RB FIFO did not drain within 1024 words, or a transfer failed;
+ *  10 when the CD FIFO stayed half full for 30 status reads (nothing sent);
+ *  12 when the 4th request was not accepted, or a reply after the 3rd resend
+ *     did not check;
+ *  3 when no reply came within 300 status reads, or the reply did not check
+ *    (the value is left as it was; the stale words are drained by the next
+ *    read);
+ *  8 for a null handle (no driver call). */
 VELMO_API int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel);
+
+/* VELMO_SetParam on the user area: 100 words per axis at addresses 352 to
+ * 451, `index` 0 addressing 352. The value must lie inside the area: index
+ * >= 0 and index + width <= 100, the width being 1 (ACCESS_16,
+ * ACCESS_TRIGGER), 2 (ACCESS_32), 4 (ACCESS_64) or n (a block of n words).
+ * Returns 7 at once, with nothing sent, for anything else; otherwise what
+ * VELMO_SetParam returns. */
 VELMO_API int32_t VELMO_CALL VELMO_SetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access, int channel);
+
+/* VELMO_GetParam on the user area, with the read kinds only (ACCESS_16,
+ * ACCESS_32, ACCESS_64) and the bounds of VELMO_SetParamUser.
+ * Returns 7 at once, with nothing sent, for any other kind or an index out
+ * of range; otherwise what VELMO_GetParam returns. */
 VELMO_API int32_t VELMO_CALL VELMO_GetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access, int channel);
 
-/* Waits. */
+/* ------------------------------------------------------------------------
+ * Waits on the controller's status words, each bounded by a count of
+ * status reads (no pause between them). Each returns at once with 8 or 4
+ * when a status read fails with that code; a status read that fails with
+ * another code reads as every flag set.
+ * --------------------------------------------------------------------- */
+
+/* Waits until the channel's last frame is accepted (its WS flag clears).
+ * Returns 0 when the flag shows clear on one of the first 29 reads; 12 on
+ * the 30th read, whatever it shows. */
 VELMO_API int32_t VELMO_CALL VELMO_WaitForWSISSAME(FT_HANDLE handle, int channel);
+
+/* Waits until the channel's RB FIFO holds a word.
+ * Returns 0, or 3 after 300 reads showed it empty. */
 VELMO_API int32_t VELMO_CALL VELMO_WaitForRBFIFONotEmpty(FT_HANDLE handle, int channel);
+
+/* Drains the channel's RB FIFO, reading and discarding one word per status
+ * read until the FIFO shows empty. The words are lost.
+ * Returns 0; 4 when it was not empty after 1024 words. */
 VELMO_API int32_t VELMO_CALL VELMO_WaitForRBFIFOEmpty(FT_HANDLE handle, int channel);
+
+/* Waits until the channel's CD FIFO is not half full.
+ * Returns 0, or 10 after 30 reads showed it half full. */
 VELMO_API int32_t VELMO_CALL VELMO_WaitForCDFIFONotHalfFull(FT_HANDLE handle, int channel);
+
+/* Waits until the channel's RB FIFO is half full.
+ * Returns 0, or 4 after 30 reads showed it less than half full. */
 VELMO_API int32_t VELMO_CALL VELMO_WaitForRBFIFOHalfFull(FT_HANDLE handle, int channel);
 
-/* Serial flash. */
+/* ------------------------------------------------------------------------
+ * Serial flash (a 25-series SPI flash on the controller). Each step is one
+ * send; a sequence stops at its first failing step with that step's code,
+ * leaving the chip selected if it failed between select and release.
+ * --------------------------------------------------------------------- */
+
+/* Programs one page: write enable, page program at the 24-bit `address`,
+ * and data byte i for every i in 0-255 with address + i below `endAddress`
+ * (unsigned 32-bit), all in one USB write of at most 542 bytes. Does not
+ * wait for the chip: call VELMO_EEPWaitForWrite before the next page.
+ * data: in, 256 bytes; may be null only when no byte is below endAddress.
+ * Returns 0, the transfer codes, or 7 for null data that would be read. */
 VELMO_API int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t address, uint32_t endAddress, const uint8_t *data);
+
+/* Erases the whole chip and waits for it (VELMO_EEPWaitForWrite).
+ * Returns 0, the code of the first failing step, or what the wait returns. */
 VELMO_API int32_t VELMO_CALL VELMO_EraseChip(FT_HANDLE handle);
+
+/* Polls the flash status register until the chip has finished writing.
+ * Each poll is five sends and one read, without pause. The first two
+ * failed polls are passed over and read as busy.
+ * Returns 0 when a poll shows the chip idle; the code of the 3rd or any
+ * later poll that fails; 12 after 2^21 (2097152) polls all showed the chip
+ * busy - about 26 minutes even at one USB exchange per 125 us, longer than
+ * any 25-series chip erase. */
 VELMO_API int32_t VELMO_CALL VELMO_EEPWaitForWrite(FT_HANDLE handle);
+
+/* Reads the chip's one-byte electronic signature.
+ * result: out, may be null. Returns the signature, or 0xFF on failure. */
 VELMO_API uint8_t VELMO_CALL VELMO_ReadID25(FT_HANDLE handle, int32_t *result);
 
-/* Text commands and event programs. */
+/* ------------------------------------------------------------------------
+ * Text commands and event programs (the parameter language).
+ * --------------------------------------------------------------------- */
 VELMO_API int32_t VELMO_CALL VELMO_WRParamStr(FT_HANDLE handle, const char *line, int channel);
 VELMO_API int32_t VELMO_CALL VELMO_RDParamStr(FT_HANDLE handle, const char *line, void *value, int channel);
 VELMO_API int32_t VELMO_CALL VELMO_WTParamStr(FT_HANDLE handle, const char *line);
 VELMO_API int32_t VELMO_CALL VELMO_LDParamStr(FT_HANDLE handle, const char *line, int channel);
 VELMO_API int32_t VELMO_CALL VELMO_SetEventStr(FT_HANDLE handle, const char *program, int channel);
 
-/* Parameter dictionary. */
+/* ------------------------------------------------------------------------
+ * Parameter dictionary.
+ * --------------------------------------------------------------------- */
 VELMO_API int32_t VELMO_CALL VELMO_GetParamOption(const char *name, int16_t *address, int32_t *type, uint8_t *readOnly, uint8_t *gev);
 VELMO_API uint8_t VELMO_CALL VELMO_IsParamReadOnly(const char *name);
 VELMO_API uint8_t VELMO_CALL VELMO_IsParamGev(const char *name);

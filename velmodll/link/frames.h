@@ -13,9 +13,37 @@ constexpr int kMaxAxis = 7;
 constexpr int kMaxAddress = 1023;
 constexpr int kMaxBlockWords = 201;   // 5 * (201 + 3) = 1020 bytes
 
+// Header bases: direction bit 15 and kind bits 14-13. The header adds
+// axis << 10 and the address (a block: its word count - 1).
+enum FrameBase : uint16_t {
+    FRAME_WRITE16 = 0x8000,
+    FRAME_WRITE32 = 0xA000,
+    FRAME_BLOCK = 0xC000,
+    FRAME_WRITE64 = 0xE000,
+    FRAME_READ16 = 0x0000,
+    FRAME_READ32 = 0x2000,
+    FRAME_TRIGGER = 0x4000,
+    FRAME_READ64 = 0x6000,
+};
+// The second word of a block frame: the address with bits 15 and 14 set.
+constexpr uint16_t kBlockAddressMark = 0xC000;
+
 // True when axis, address (and block word count, if given) fit their fields
 // and the command buffer; every path refuses other requests with 7.
 bool FrameFits(int axis, int address, int blockWords = 1);
+
+// Access kinds: the four single kinds by exact value, any other value with
+// bit 28 set a block of its low 28 bits' worth of words.
+bool IsBlockAccess(uint32_t access);
+uint32_t BlockWordCount(uint32_t access);
+// True for ACCESS_16, ACCESS_32 and ACCESS_64, the kinds a read can take.
+bool IsReadAccess(uint32_t access);
+// FrameFits for the frame a write of this access kind builds.
+bool WriteFits(int axis, int address, uint32_t access);
+
+// The header of the read request of a read access kind; the reply checksum
+// starts from it.
+uint16_t ReadRequestHeader(uint32_t access, int axis, int address);
 
 void BuildWrite16Frame(uint16_t channelAddress, int axis, int address, uint16_t value, uint8_t *buffer, uint32_t &length);
 void BuildWrite32Frame(uint16_t channelAddress, int axis, int address, uint32_t value, uint8_t *buffer, uint32_t &length);

@@ -1,0 +1,100 @@
+// The driver wrappers: the only code of the library that calls FT_*. Each
+// passes its arguments on unchanged, calls the driver once and maps the
+// status it returns through its table.
+#include "velmodll.h"
+
+#include <cstddef>
+
+namespace {
+
+struct StatusRow {
+    FT_STATUS status;
+    int32_t code;
+};
+
+// FT_OK is 0 in every table; a status no row names gives `other`.
+template <std::size_t N>
+int32_t MapStatus(FT_STATUS status, const StatusRow (&rows)[N], int32_t other)
+{
+    if (status == FT_OK)
+        return RC_OK;
+    for (const StatusRow &row : rows)
+        if (row.status == status)
+            return row.code;
+    return other;
+}
+
+// For the wrappers whose only named status is FT_OK.
+int32_t MapStatus(FT_STATUS status, int32_t other) { return status == FT_OK ? RC_OK : other; }
+
+constexpr StatusRow kOpenRows[] = {
+    {FT_DEVICE_NOT_FOUND, RC_NOT_FOUND},
+    {FT_DEVICE_NOT_OPENED, RC_NOT_OPENED},
+};
+constexpr StatusRow kListRows[] = {{FT_DEVICE_LIST_NOT_READY, RC_NOT_READY}};
+constexpr StatusRow kCloseRows[] = {{FT_DEVICE_NOT_OPENED, RC_NOT_OPENED}};
+constexpr StatusRow kResetRows[] = {{FT_OTHER_ERROR, RC_NOT_READY}};
+constexpr StatusRow kReadRows[] = {{FT_DEVICE_NOT_OPENED, RC_NOT_READY}};
+constexpr StatusRow kWriteRows[] = {
+    {FT_DEVICE_NOT_OPENED_FOR_WRITE, RC_WRITE_FAILED},
+    {FT_FAILED_TO_WRITE_DEVICE, RC_WRITE_FAILED},
+};
+constexpr StatusRow kEeReadRows[] = {{FT_EEPROM_READ_FAILED, RC_EEPROM_READ_FAILED}};
+constexpr StatusRow kEeProgramRows[] = {{FT_EEPROM_WRITE_FAILED, RC_WRITE_FAILED}};
+
+}  // namespace
+
+int32_t VELMO_CALL VELMO_Open(int deviceNumber, FT_HANDLE *handle)
+{
+    return MapStatus(FT_Open(deviceNumber, handle), kOpenRows, RC_DEVICE_ERROR);
+}
+
+int32_t VELMO_CALL VELMO_OpenEx(void *arg1, uint32_t flags, FT_HANDLE *handle)
+{
+    return MapStatus(FT_OpenEx(arg1, flags, handle), kOpenRows, RC_DEVICE_ERROR);
+}
+
+int32_t VELMO_CALL VELMO_ListDevices(void *arg1, void *arg2, uint32_t flags)
+{
+    return MapStatus(FT_ListDevices(arg1, arg2, flags), kListRows, RC_BAD_ARGUMENT);
+}
+
+int32_t VELMO_CALL VELMO_Close(FT_HANDLE handle)
+{
+    return MapStatus(FT_Close(handle), kCloseRows, RC_DEVICE_ERROR);
+}
+
+int32_t VELMO_CALL VELMO_Purge(FT_HANDLE handle, uint32_t mask)
+{
+    return MapStatus(FT_Purge(handle, mask), RC_DEVICE_ERROR);
+}
+
+int32_t VELMO_CALL VELMO_SetTimeouts(FT_HANDLE handle, uint32_t readTimeout, uint32_t writeTimeout)
+{
+    return MapStatus(FT_SetTimeouts(handle, readTimeout, writeTimeout), RC_DEVICE_ERROR);
+}
+
+int32_t VELMO_CALL VELMO_ResetDevice(FT_HANDLE handle)
+{
+    return MapStatus(FT_ResetDevice(handle), kResetRows, RC_DEVICE_ERROR);
+}
+
+int32_t VELMO_CALL VELMO_Read(FT_HANDLE handle, void *buffer, uint32_t bytesToRead, uint32_t *bytesRead)
+{
+    return MapStatus(FT_Read(handle, buffer, bytesToRead, bytesRead), kReadRows, RC_DEVICE_ERROR);
+}
+
+int32_t VELMO_CALL VELMO_Write(FT_HANDLE handle, void *buffer, uint32_t bytesToWrite, uint32_t *bytesWritten)
+{
+    return MapStatus(FT_Write(handle, buffer, bytesToWrite, bytesWritten), kWriteRows, RC_DEVICE_ERROR);
+}
+
+int32_t VELMO_CALL VELMO_ReadProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data)
+{
+    return MapStatus(FT_EE_Read(handle, data), kEeReadRows, RC_DEVICE_ERROR);
+}
+
+int32_t VELMO_CALL VELMO_WriteProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data)
+{
+    return MapStatus(FT_EE_Program(handle, data), kEeProgramRows, RC_DEVICE_ERROR);
+}
