@@ -1,0 +1,6 @@
+// program_icon.h - the program's icon, drawn rather than stored.
+#pragma once
+
+#include <QIcon>
+
+QIcon ProgramIcon();
