@@ -69,6 +69,28 @@ std::string MoveName(const ::testing::TestParamInfo<MoveCase> &c) { return c.par
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MoveTest, ::testing::ValuesIn(kMoves), MoveName);
 
+TEST_F(MachineTest, JerkLimitsHowFastTheAccelerationChanges) {
+    // Acceleration measured over windows of 10 ms (40 ticks): with jerk j it
+    // changes by at most j·10 ms from one window to the next, plus the
+    // rounding of curvel.
+    const uint16_t jerk = 500;   // 500000 counts/s³
+    Write16(0, p::kJerk, jerk);
+    MoveTo(0, 12000);
+    Trace t = RunUntilFinished(0, 10 * kTicksPerSecond);
+    ASSERT_TRUE(t.finished);
+    const size_t w = 40;
+    for (size_t i = 2 * w; i < t.curvel.size(); ++i) {
+        double a1 = (t.curvel[i] - t.curvel[i - w]) / 0.01;
+        double a0 = (t.curvel[i - w] - t.curvel[i - 2 * w]) / 0.01;
+        ASSERT_LE(std::abs(a1 - a0), jerk * 1000.0 * 0.01 + 200) << "tick " << i;
+    }
+    // Without jerk the acceleration steps from 0 to accel at once.
+    Write16(0, p::kJerk, 0);
+    MoveTo(0, 0);
+    machine.Tick();
+    EXPECT_EQ(Curvel(0), -100000 / kTicksPerSecond);
+}
+
 TEST_F(MachineTest, NewTargetDuringAMoveTurnsTheAxisWithoutAJump) {
     MoveTo(0, 20000);
     Ticks(kTicksPerSecond / 2);
