@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace velmo::vc::test {
@@ -127,10 +128,11 @@ TEST_P(GearLinesTest, FollowerDisplacementIsTheMastersTimesTheRatio) {
     const int32_t ratio = GetParam();
     const double factor = ratio == 2147483647 ? 1.0 : ratio / 2147483648.0;
     // The dialog demo's GearFollow(0, ratio, 1), then the master's move.
-    for (const std::string line : {"wr profile 3 1", "wr follow 0 1", "wr gear &pos 1",
-                                   "wr ratio " + std::to_string(ratio) + " 1", "wr profile 1 0",
-                                   "wr tgpos -9000 0", "wr mov -1 0"})
-        Queue(line);
+    const std::vector<std::string> lines = {
+        "wr profile 3 1", "wr follow 0 1", "wr gear &pos 1",
+        "wr ratio " + std::to_string(ratio) + " 1", "wr profile 1 0", "wr tgpos -9000 0",
+        "wr mov -1 0"};
+    for (const std::string &line : lines) Queue(line);
     for (int step = 0; step < 40; ++step) {
         Advance(100 * kTick);
         int32_t master = Rd("rd pos 0"), follower = Rd("rd pos 1");
