@@ -1,0 +1,172 @@
+// Event programs: the checking pass, the frames of the encoding pass and
+// the enable word around them.
+#include "language_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace velmo::test {
+namespace {
+
+using EventPrograms = LanguageTest;
+
+// The 16-bit write frames of a program, as "address=value" on one axis and channel.
+std::vector<std::string> Words(const std::vector<vc::Frame> &frames, int channel, int axis) {
+    std::vector<std::string> out;
+    for (const vc::Frame &frame : frames) {
+        EXPECT_EQ(frame.kind, vc::FrameKind::Write16);
+        EXPECT_EQ(frame.channel, channel);
+        EXPECT_EQ(frame.axis, axis);
+        EXPECT_TRUE(frame.checksumGood);
+        char text[32];
+        std::snprintf(text, sizeof text, "%d=%04X", frame.address, frame.data.empty() ? 0xDEAD : frame.data[0]);
+        out.push_back(text);
+    }
+    return out;
+}
+
+struct Program {
+    const char *text;
+    int axis;
+    std::vector<std::string> words;
+};
+
+TEST_F(EventPrograms, WorkedExample) {
+    ASSERT_EQ(VELMO_SetEventStr(m_handle, "EV 1\nIFNZ SUB32 pos encp\nENDEV", 0), RC_OK);
+    EXPECT_EQ(Words(vc::DecodeFrames(vc::GetLog(m_id)), 0, 1),
+              (std::vector<std::string>{"89=0000", "160=1206", "161=0070", "162=0064", "163=0000", "164=0000",
+                                        "165=0000", "89=0001"}));
+    // Each frame is its own 15-byte USB write; nothing else is sent.
+    const std::vector<vc::Transfer> log = vc::GetLog(m_id);
+    ASSERT_EQ(log.size(), 8u);
+    for (const vc::Transfer &transfer : log) {
+        EXPECT_EQ(transfer.call, vc::Call::Write);
+        EXPECT_EQ(transfer.out.size(), 15u);
+    }
+    EXPECT_EQ(vc::GetParam(m_id, 1, 89), 1);
+    EXPECT_EQ(vc::GetParam(m_id, 1, 160), 0x1206);
+}
+
+TEST_F(EventPrograms, FormsTargetsAndOpcodes) {
+    const Program cases[] = {
+        {"EV 0 ENDEV", 0, {"89=0000", "89=0000"}},
+        {"EV G ENDEV", 0, {"489=0000", "489=0000"}},
+        {"EV -1 ENDEV", 0, {"489=0000", "489=0000"}},
+        {"EV x ENDEV", 0, {"489=0000", "489=0000"}},
+        {"EV 03 ENDEV", 3, {"89=0000", "89=0000"}},
+        {"EV G ADD16 tgvel dist tgpos ENDEV", 0,
+         {"489=0000", "256=8000", "257=0002", "258=0005", "259=0000", "260=0000", "261=0007", "489=0001"}},
+        {"EV G ADD16 tgvel dist ENDEV", 0,
+         {"489=0000", "256=8000", "257=0002", "258=0005", "259=0000", "260=0000", "261=0000", "489=0001"}},
+        {"EV 2 COPY tgpos 1024 pos ENDEV", 2,
+         {"89=0000", "160=D000", "161=0007", "162=0400", "163=0000", "164=0000", "165=0070", "89=0001"}},
+        {"EV 2 COPY tgpos 10h pos ENDEV", 2,
+         {"89=0000", "160=D000", "161=0007", "162=000A", "163=0000", "164=0000", "165=0070", "89=0001"}},
+        {"EV 0 LOGIC gio 1 ffffh 0 ENDEV", 0,
+         {"89=0000", "160=E000", "161=0230", "162=0001", "163=FFFF", "164=0000", "165=0000", "89=0001"}},
+        {"EV 0 LOGIC gio 1 ffffh 12345h gid ENDEV", 0,
+         {"89=0000", "160=E000", "161=0230", "162=0001", "163=FFFF", "164=2345", "165=0231", "89=0001"}},
+        {"EV 0 @GE SUB16 pos encp ENDEV", 0,
+         {"89=0000", "160=1901", "161=0070", "162=0064", "163=0000", "164=0000", "165=0000", "89=0001"}},
+        // operand 3 present when the next token is a name; otherwise the next instruction begins
+        {"EV 1 ADD32 pos encp tgpos MUL32H pos encp ENDEV", 1,
+         {"89=0000", "160=8004", "161=0070", "162=0064", "163=0000", "164=0000", "165=0007",
+          "166=A008", "167=0070", "168=0064", "169=0000", "170=0000", "171=0000", "89=0002"}},
+        // text after ENDEV is ignored, even when it is not valid
+        {"EV 0 ENDEV ENDEV EV @Q nonsense -1", 0, {"89=0000", "89=0000"}},
+    };
+    for (const Program &c : cases) {
+        SCOPED_TRACE(c.text);
+        vc::ClearLog(m_id);
+        EXPECT_EQ(VELMO_SetEventStr(m_handle, c.text, 0), RC_OK);
+        EXPECT_EQ(Words(vc::DecodeFrames(vc::GetLog(m_id)), 0, c.axis), c.words);
+    }
+}
+
+TEST_F(EventPrograms, EveryOperationAndCondition) {
+    struct Opcode { const char *instruction; uint16_t word0; } cases[] = {
+        {"ADD16 pos encp", 0x8000}, {"ADD32 pos encp", 0x8004}, {"SUB16 pos encp", 0x9000},
+        {"SUB32 pos encp", 0x9004}, {"MUL16A pos encp", 0xA000}, {"MUL32L pos encp", 0xA004},
+        {"MUL32H pos encp", 0xA008}, {"MUL32A pos encp", 0xA00C}, {"DIV64 pos encp", 0xB000},
+        {"COPY pos 1 encp", 0xD000}, {"LOGIC pos 1 2 3", 0xE000},
+        {"IFZ ADD16 pos encp", 0x0200}, {"IFNZ ADD32 pos encp", 0x0206}, {"IFG SUB16 pos encp", 0x1303},
+        {"IFGE SUB32 pos encp", 0x1105}, {"IFL MUL16A pos encp", 0x2100}, {"IFLE MUL32L pos encp", 0x2304},
+        {"@Z ADD16 pos encp", 0x0A00}, {"@NZ ADD32 pos encp", 0x0A06}, {"@G SUB16 pos encp", 0x1B03},
+        {"@GE SUB32 pos encp", 0x1905}, {"@L MUL16A pos encp", 0x2900}, {"@LE MUL32L pos encp", 0x2B04},
+    };
+    for (const Opcode &c : cases) {
+        SCOPED_TRACE(c.instruction);
+        vc::ClearLog(m_id);
+        const std::string program = std::string("EV 0 ") + c.instruction + " ENDEV";
+        ASSERT_EQ(VELMO_SetEventStr(m_handle, program.c_str(), 1), RC_OK);
+        const std::vector<vc::Frame> frames = vc::DecodeFrames(vc::GetLog(m_id));
+        ASSERT_EQ(frames.size(), 8u);
+        EXPECT_EQ(frames[1].channel, 1);
+        EXPECT_EQ(frames[1].address, 160);
+        EXPECT_EQ(frames[1].data, std::vector<uint16_t>{c.word0});
+    }
+}
+
+TEST_F(EventPrograms, CheckingPassRefusesBeforeAnyFrame) {
+    const std::string tooLong(128, 'x');
+    const std::string programs[] = {
+        "", "EV", "EV ENDEV", "ev 0 ENDEV", "Ev 0 ENDEV", "EV 0 endev", "EV 0", "EV 4 ENDEV", "EV 1a ENDEV",
+        "EV 12 ENDEV", "EV 99999999999999999999 ENDEV", "EV 0 ADD16 pos encp",
+        "EV ADD16 tgvel dist ENDEV",                  // ADD16 is the target, tgvel no operation
+        "EV 0 ADD16 pos ENDEV", "EV 0 ADD16 pos POS ENDEV", "EV 0 add16 pos encp ENDEV",
+        "EV 0 COPY tgpos 0 pos ENDEV", "EV 0 COPY tgpos 1025 pos ENDEV", "EV 0 COPY tgpos ffh pos ENDEV",
+        "EV 0 COPY tgpos 5 ENDEV", "EV 0 COPY tgpos -5 pos ENDEV",
+        "EV 0 LOGIC gio 1 -1 0 ENDEV", "EV 0 LOGIC gio 1 1F 0 ENDEV", "EV 0 LOGIC gio 1 2 ENDEV",
+        "EV 0 @Q ADD16 pos encp ENDEV", "EV 0 IFQ ADD16 pos encp ENDEV", "EV 0 IF ADD16 pos encp ENDEV",
+        "EV 0 @ ADD16 pos encp ENDEV", "EV 0 IFZ ENDEV", "EV 0 IFZ IFZ ADD16 pos encp ENDEV",
+        "EV 0 ADD16 pos " + tooLong + " ENDEV", "EV " + tooLong + " ENDEV",
+    };
+    for (const std::string &program : programs) {
+        SCOPED_TRACE(program);
+        EXPECT_EQ(VELMO_SetEventStr(m_handle, program.c_str(), 0), RC_BAD_ARGUMENT);
+        EXPECT_TRUE(NothingSent());
+    }
+    EXPECT_EQ(VELMO_SetEventStr(m_handle, nullptr, 0), RC_BAD_ARGUMENT);
+}
+
+TEST_F(EventPrograms, PrefixRefusalStopsTheEncodingWithTheProgramDisabled) {
+    vc::SetParam(m_id, 0, 89, 3);   // an earlier program was enabled
+    EXPECT_EQ(VELMO_SetEventStr(m_handle, "EV 0 IFZ COPY tgpos 5 pos ENDEV", 0), RC_BAD_ARGUMENT);
+    EXPECT_EQ(Words(vc::DecodeFrames(vc::GetLog(m_id)), 0, 0), std::vector<std::string>{"89=0000"});
+
+    vc::ClearLog(m_id);
+    EXPECT_EQ(VELMO_SetEventStr(m_handle, "EV 0 ADD16 pos encp @GE LOGIC gio 1 2 3 ENDEV", 0), RC_BAD_ARGUMENT);
+    EXPECT_EQ(Words(vc::DecodeFrames(vc::GetLog(m_id)), 0, 0),
+              (std::vector<std::string>{"89=0000", "160=8000", "161=0070", "162=0064", "163=0000", "164=0000",
+                                        "165=0000"}));
+    EXPECT_EQ(vc::GetParam(m_id, 0, 89), 0);
+}
+
+TEST_F(EventPrograms, FifteenInstructionsFitASixteenthIsRefused) {
+    std::string program = "EV G";
+    for (int k = 0; k < 15; ++k) {
+        program += " SUB16 pos encp";
+    }
+    ASSERT_EQ(VELMO_SetEventStr(m_handle, (program + " ENDEV").c_str(), 0), RC_OK);
+    const std::vector<vc::Frame> frames = vc::DecodeFrames(vc::GetLog(m_id));
+    ASSERT_EQ(frames.size(), 6u * 15 + 2);
+    EXPECT_EQ(frames[1].address, 256);
+    EXPECT_EQ(frames[6u * 15].address, 345);
+    EXPECT_EQ(frames.back().address, 489);
+    EXPECT_EQ(frames.back().data, std::vector<uint16_t>{15});
+
+    vc::ClearLog(m_id);
+    EXPECT_EQ(VELMO_SetEventStr(m_handle, (program + " SUB16 pos encp ENDEV").c_str(), 0), RC_BAD_ARGUMENT);
+    EXPECT_TRUE(NothingSent());
+}
+
+TEST_F(EventPrograms, ResultIsThatOfTheCountWrite) {
+    EXPECT_EQ(VELMO_SetEventStr(nullptr, "EV 0 ENDEV", 0), RC_DEVICE_ERROR);
+    // A short write in the middle does not stop the load; only the last counts.
+    vc::InjectShortWrite(m_id, 4, 1);
+    EXPECT_EQ(VELMO_SetEventStr(m_handle, "EV 0 ADD16 pos encp ENDEV", 0), RC_OK);
+    EXPECT_EQ(vc::Writes(vc::GetLog(m_id)).size(), 8u);
+}
+
+}  // namespace
+}  // namespace velmo::test

@@ -1,0 +1,89 @@
+#include "lines.h"
+
+#include "result_text.h"
+#include "velmodll.h"
+
+#include <cctype>
+#include <cstdio>
+#include <sstream>
+
+namespace velmo::console {
+namespace {
+
+enum class Verb { Write, Read, Trigger, Load, Unknown };
+
+Verb VerbOf(const std::string &token) {
+    if (token == "LD") return Verb::Load;
+    if (token.size() < 2) return Verb::Unknown;
+    const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(token[0])));
+    const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(token[1])));
+    if (a == 'W' && b == 'R') return Verb::Write;
+    if (a == 'R' && b == 'D') return Verb::Read;
+    if (a == 'W' && b == 'T') return Verb::Trigger;
+    return Verb::Unknown;
+}
+
+// The value a read stored, in decimal and hex, by the parameter's type.
+std::string FormatValue(const int32_t value[2], int32_t type) {
+    char text[64];
+    switch (type) {
+    case 3:   // signed 16 bits
+        std::snprintf(text, sizeof text, "%d (0x%04X)", static_cast<int16_t>(value[0]),
+                      static_cast<unsigned>(static_cast<uint16_t>(value[0])));
+        break;
+    case 4:   // unsigned 32 bits
+        std::snprintf(text, sizeof text, "%u (0x%08X)", static_cast<uint32_t>(value[0]),
+                      static_cast<uint32_t>(value[0]));
+        break;
+    case 5:   // signed 32 bits
+        std::snprintf(text, sizeof text, "%d (0x%08X)", value[0], static_cast<uint32_t>(value[0]));
+        break;
+    case 6: {  // 64 bits, high half in element 0
+        const uint64_t wide = (static_cast<uint64_t>(static_cast<uint32_t>(value[0])) << 32) |
+                              static_cast<uint32_t>(value[1]);
+        std::snprintf(text, sizeof text, "%lld (0x%016llX)", static_cast<long long>(wide),
+                      static_cast<unsigned long long>(wide));
+        break;
+    }
+    default:  // one unsigned word
+        std::snprintf(text, sizeof text, "%u (0x%04X)", static_cast<unsigned>(static_cast<uint16_t>(value[0])),
+                      static_cast<unsigned>(static_cast<uint16_t>(value[0])));
+        break;
+    }
+    return text;
+}
+
+LineOutcome Failure(int32_t code, const std::string &why = "") {
+    return {code, "error " + ResultText(code) + (why.empty() ? "" : ": " + why)};
+}
+
+}  // namespace
+
+bool IsBlankOrComment(const std::string &line) {
+    const size_t first = line.find_first_not_of(" \t\r\n");
+    return first == std::string::npos || line[first] == '#';
+}
+
+LineOutcome ExecuteLine(FT_HANDLE handle, const std::string &line, int channel) {
+    std::istringstream words(line);
+    std::string verb, name;
+    words >> verb >> name;
+    int32_t code = RC_OK;
+    switch (VerbOf(verb)) {
+    case Verb::Write: code = VELMO_WRParamStr(handle, line.c_str(), channel); break;
+    case Verb::Trigger: code = VELMO_WTParamStr(handle, line.c_str()); break;
+    case Verb::Load: code = VELMO_LDParamStr(handle, line.c_str(), channel); break;
+    case Verb::Read: {
+        int32_t value[2] = {0, 0};
+        code = VELMO_RDParamStr(handle, line.c_str(), value, channel);
+        if (code == RC_OK) {
+            return {code, "= " + FormatValue(value, VELMO_GetParamType(name.c_str()))};
+        }
+        break;
+    }
+    case Verb::Unknown: return Failure(RC_BAD_ARGUMENT, "not a wr, rd, wt or LD line");
+    }
+    return code == RC_OK ? LineOutcome{code, "ok"} : Failure(code);
+}
+
+}  // namespace velmo::console
