@@ -103,6 +103,18 @@ TEST_F(MachineTest, NewTargetDuringAMoveTurnsTheAxisWithoutAJump) {
         ASSERT_LE(std::abs(t.curvel[i] - t.curvel[i - 1]), 100000 / kTicksPerSecond + 1);
 }
 
+TEST_F(MachineTest, BlockWriteStartsAMoveOnlyWhenItsMovWordIsNotZero) {
+    // LD tgvel 12 … fills addresses 2 to 19 with one block frame.
+    for (uint16_t mov : {uint16_t(0), uint16_t(1)}) {
+        SCOPED_TRACE(mov);
+        memory.Set32(0, p::kTgpos, 700);
+        memory.Set(0, p::kMov, mov);
+        machine.Written(0, 2, 18);
+        Ticks(kTicksPerSecond);
+        EXPECT_EQ(Pos(0), mov ? 700 : 0);
+    }
+}
+
 TEST_F(MachineTest, MoveRunsOnlyInPointToPointProfile) {
     Write16(0, p::kProfile, p::kProfileJog);
     MoveTo(0, 1000);
