@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velmo::vc {
 
@@ -118,7 +119,8 @@ bool Machine::OnJog(int axis) {
         }
         return false;
     }
-    double scale = double(int32_t(m_memory.Get32(axis, param::kJogscale))) / 2147483648.0;
+    int32_t jogscale = int32_t(m_memory.Get32(axis, param::kJogscale));
+    double scale = jogscale == std::numeric_limits<int32_t>::max() ? 1.0 : jogscale / 2147483648.0;
     a.drive = Drive::Velocity;
     a.role = Role::Jog;
     a.softLimits = true;
