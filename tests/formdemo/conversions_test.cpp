@@ -1,0 +1,81 @@
+// The windows' conversions and their worked values.
+#include "conversions.h"
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace formdemo {
+namespace {
+
+TEST(JogToScale, WorkedValues)
+{
+    const struct {
+        int32_t value;
+        const char *text;
+    } cases[] = {
+        {1073741824, "0.5"},  {644245094, "0.29"}, {0, "0"},           {-536870912, "-0.25"},
+        {2147483647, "1"},    {-1, "0"},           {-2147483647 - 1, "-1"}, {2147483646, "0.99"},
+        {21474836, "0"},      {21474837, "0.01"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(JogToScale(c.value), QString::fromLatin1(c.text)) << c.value;
+}
+
+TEST(ScaleToJog, WorkedValues)
+{
+    const struct {
+        const char *text;
+        const char *value;
+    } cases[] = {
+        {"1", "2147483647"},     {"0.5", "1073741824"}, {"-0.25", "-536870912"}, {"", "0"},
+        {"abc", "0"},            {"-1", "-2147483648"}, {"1.0", "2147483647"},   {" 0.5x", "1073741824"},
+        {"0.29", "622770240"},   {"5e-1", "1073741824"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ScaleToJog(QString::fromLatin1(c.text)), QString::fromLatin1(c.value)) << c.text;
+}
+
+TEST(RatioFits, OnlyMinusOneToOne)
+{
+    EXPECT_TRUE(RatioFits(RatioOf("1")));
+    EXPECT_TRUE(RatioFits(RatioOf("-1")));
+    EXPECT_TRUE(RatioFits(RatioOf("0.999")));
+    EXPECT_FALSE(RatioFits(RatioOf("1.01")));
+    EXPECT_FALSE(RatioFits(RatioOf("-1.5")));
+    EXPECT_FALSE(RatioFits(RatioOf("1e40")));   // beyond single precision
+}
+
+TEST(LeadingInt32, RoundsHalvesToEvenAndRefusesOutOfRange)
+{
+    const struct {
+        const char *text;
+        std::optional<int32_t> value;
+    } cases[] = {
+        {"2.5", 2},          {"3.5", 4},          {"-2.5", -2},         {"1e3", 1000},
+        {"2500", 2500},      {"", 0},             {"abc", 0},           {"  12abc", 12},
+        {"+7", 7},           {"1E2x", 100},       {"1e", 1},            {".5", 0},
+        {"1.5d1", 15},       {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"2147483647.5", std::nullopt},            {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},             {"1e10", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LeadingInt32(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(HomeSeqCode, LowFifteenBitsWithTheDirectionInBitFifteen)
+{
+    const struct {
+        int32_t n;
+        int16_t positive, negative;
+    } cases[] = {
+        {5, 5, -32763}, {40000, 7232, -25536}, {0, 0, -32768}, {32767, 32767, -1}, {-1, 32767, -1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(HomeSeqCode(c.n, false), c.positive) << c.n;
+        EXPECT_EQ(HomeSeqCode(c.n, true), c.negative) << c.n;
+    }
+}
+
+}  // namespace
+}  // namespace formdemo
