@@ -6,7 +6,10 @@
 #include "velmodll.h"
 
 #if defined(_WIN32)
-#  include <windows.h>
+// Declared here rather than through <windows.h>, whose DWORD and ULONG
+// typedefs differ from those of velmo_d2xx.h.
+extern "C" __declspec(dllimport) int __stdcall PostMessageW(void *window, unsigned int message, uintptr_t wParam,
+                                                            intptr_t lParam);
 #else
 #  include <cerrno>
 #  include <csignal>
@@ -29,7 +32,7 @@ void *g_target = nullptr;
 void NotifyTransfer(uint32_t bytes, uint32_t direction)
 {
     if (g_target != nullptr)
-        PostMessageW(static_cast<HWND>(g_target), VELMO_NOTIFY_MESSAGE, bytes, direction);
+        PostMessageW(g_target, VELMO_NOTIFY_MESSAGE, bytes, direction);
 }
 
 #else

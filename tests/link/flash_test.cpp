@@ -1,0 +1,128 @@
+// Serial flash: the page program transaction, the signature read, erase and
+// the status wait with its failure rules and its bound.
+#include "link_fixture.h"
+
+namespace velmo::test {
+namespace {
+
+const Bytes kSelect{100, 125, 0, 0};
+const Bytes kRelease{100, 125, 0, 1};
+Bytes Send(uint8_t byte) { return {100, 126, 0, byte}; }
+const Bytes kReceive{68, 126, 0};
+
+std::vector<uint8_t> Page()
+{
+    std::vector<uint8_t> page(256);
+    for (size_t i = 0; i < page.size(); ++i)
+        page[i] = static_cast<uint8_t>(i * 7 + 3);
+    return page;
+}
+
+TEST_F(LinkTest, PageProgramIsOneWrite)
+{
+    const struct {
+        const char *name;
+        uint32_t address, end;
+        size_t dataBytes;
+    } cases[] = {
+        {"full page", 0x010000, 0x010100, 256},
+        {"cut at the image end", 0x010000, 0x01000A, 10},
+        {"end at the address", 0x010000, 0x010000, 0},
+        {"end below the address", 0x010000, 0x000001, 0},
+        {"end past the page", 0x020000, 0x030000, 256},
+    };
+    const std::vector<uint8_t> page = Page();
+    for (const auto &c : cases) {
+        vc::ClearLog(m_id);
+        EXPECT_EQ(VELMO_SetEEPROMBlock(m_handle, c.address, c.end, page.data()), RC_OK) << c.name;
+        const std::vector<Bytes> writes = Writes();
+        ASSERT_EQ(writes.size(), 1u) << c.name;
+        Bytes expected{100, 125, 0, 0, 100, 126, 0, 6, 100, 125, 0, 1, 100, 125, 0, 0, 100, 126, 0, 2,
+                       96, static_cast<uint8_t>(c.address >> 16), 96, static_cast<uint8_t>(c.address >> 8), 96,
+                       static_cast<uint8_t>(c.address)};
+        for (size_t i = 0; i < c.dataBytes; ++i)
+            expected.insert(expected.end(), {96, page[i]});
+        expected.insert(expected.end(), kRelease.begin(), kRelease.end());
+        EXPECT_EQ(writes[0], expected) << c.name;
+        EXPECT_EQ(writes[0].size(), 30 + 2 * c.dataBytes) << c.name;
+    }
+    EXPECT_EQ(vc::GetFlash(m_id, 0x010000), page[0]);
+    EXPECT_EQ(vc::GetFlash(m_id, 0x0100FF), page[255]);
+}
+
+TEST_F(LinkTest, PageProgramSizes)
+{
+    const std::vector<uint8_t> page = Page();
+    ASSERT_EQ(VELMO_SetEEPROMBlock(m_handle, 0x010000, 0x010100, page.data()), RC_OK);
+    ASSERT_EQ(VELMO_SetEEPROMBlock(m_handle, 0x010000, 0x01000A, page.data()), RC_OK);
+    const std::vector<Bytes> writes = Writes();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].size(), 542u);
+    EXPECT_EQ(writes[1].size(), 50u);
+}
+
+TEST_F(LinkTest, PageProgramRefusesMissingData)
+{
+    EXPECT_EQ(VELMO_SetEEPROMBlock(m_handle, 0x100, 0x101, nullptr), RC_BAD_ARGUMENT);
+    // The data past the end is never read.
+    EXPECT_EQ(VELMO_SetEEPROMBlock(m_handle, 0x100, 0x100, nullptr), RC_OK);
+    EXPECT_EQ(Writes().size(), 1u);
+}
+
+TEST_F(LinkTest, SignatureReadIsByteByByte)
+{
+    int32_t rc = -1;
+    EXPECT_EQ(VELMO_ReadID25(m_handle, &rc), vc::kFlashSignature);
+    EXPECT_EQ(rc, RC_OK);
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{kSelect, Send(0xAB), Send(0), Send(0), Send(0), Send(0), kReceive,
+                                           kRelease}));
+    EXPECT_EQ(Count(vc::Call::Read), 1);
+}
+
+TEST_F(LinkTest, EraseIsWriteEnableChipEraseThenPolls)
+{
+    vc::SetFlash(m_id, 0x1234, 0x00);
+    ASSERT_EQ(VELMO_EraseChip(m_handle), RC_OK);
+    const std::vector<Bytes> writes = Writes();
+    const std::vector<Bytes> erase{kSelect, Send(0x06), kRelease, kSelect, Send(0xC7), kRelease};
+    const std::vector<Bytes> poll{kSelect, Send(0x05), Send(0), kReceive, kRelease};
+    ASSERT_GE(writes.size(), erase.size() + poll.size());
+    EXPECT_EQ(std::vector<Bytes>(writes.begin(), writes.begin() + 6), erase);
+    EXPECT_EQ(std::vector<Bytes>(writes.end() - 5, writes.end()), poll);
+    EXPECT_EQ((writes.size() - erase.size()) % poll.size(), 0u);
+    EXPECT_EQ(vc::GetFlash(m_id, 0x1234), 0xFF);
+}
+
+TEST_F(LinkTest, FlashWaitPollsWhileBusy)
+{
+    vc::FlashBusy(m_id, 5);
+    EXPECT_EQ(VELMO_EEPWaitForWrite(m_handle), RC_OK);
+    EXPECT_EQ(Count(vc::Call::Read), 6);
+}
+
+TEST_F(LinkTest, FlashWaitPassesOverTwoFailedPolls)
+{
+    // Each failed poll ends at its select; the third poll goes through.
+    vc::InjectStatus(m_id, vc::Call::Write, FT_IO_ERROR, 2, true);
+    EXPECT_EQ(VELMO_EEPWaitForWrite(m_handle), RC_OK);
+    EXPECT_EQ(Count(vc::Call::Write), 2 + 5);
+    EXPECT_EQ(Count(vc::Call::Read), 1);
+}
+
+TEST_F(LinkTest, FlashWaitEndsOnTheThirdFailedPoll)
+{
+    vc::InjectStatus(m_id, vc::Call::Write, FT_IO_ERROR, 2, true);
+    vc::InjectShortRead(m_id, 0, 1);
+    EXPECT_EQ(VELMO_EEPWaitForWrite(m_handle), RC_TRANSFER_FAILED);
+    EXPECT_EQ(Count(vc::Call::Read), 1);
+}
+
+// A chip that never finishes: the wait ends after its bound of 2^21 polls.
+TEST_F(LinkTest, FlashWaitIsBounded)
+{
+    vc::FlashBusy(m_id, vc::kForever);
+    EXPECT_EQ(VELMO_EEPWaitForWrite(m_handle), RC_NOT_ACKNOWLEDGED);
+}
+
+}  // namespace
+}  // namespace velmo::test

@@ -1,0 +1,83 @@
+// An open library handle on a fresh virtual controller (manual clock, empty
+// log), and short ways to look at the transfers the controller saw.
+#pragma once
+
+#include "velmo_virtual.h"
+#include "velmodll.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace velmo::test {
+
+using Bytes = std::vector<uint8_t>;
+
+// The bytes of a CMD_WRITE_WORD of each word to one bus address.
+inline Bytes WordWrites(uint16_t address, std::initializer_list<uint16_t> words)
+{
+    Bytes out;
+    for (uint16_t w : words)
+        out.insert(out.end(), {101, static_cast<uint8_t>(address), static_cast<uint8_t>(address >> 8),
+                               static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)});
+    return out;
+}
+
+inline const Bytes kFifoStatusRead{69, 136, 0};
+inline const Bytes kFrameStatusRead{69, 140, 0};
+
+class LinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vc::ResetAll();
+        m_id = vc::DefaultController();
+        vc::SetClockMode(m_id, vc::ClockMode::Manual);
+        char serial[] = "VV000001";
+        ASSERT_EQ(VELMO_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &m_handle), RC_OK);
+        vc::ClearLog(m_id);
+        vc::ClearStrayLog();
+    }
+    void TearDown() override
+    {
+        VELMO_SethWnd(nullptr);
+        VELMO_Close(m_handle);
+    }
+
+    std::vector<vc::Transfer> Log() const { return vc::GetLog(m_id); }
+
+    // The bytes of every FT_Write, in order.
+    std::vector<Bytes> Writes() const
+    {
+        std::vector<Bytes> out;
+        for (const vc::Transfer &t : vc::Writes(Log()))
+            out.push_back(t.out);
+        return out;
+    }
+
+    int Count(vc::Call call) const
+    {
+        int n = 0;
+        for (const vc::Transfer &t : Log())
+            n += t.call == call;
+        return n;
+    }
+
+    // FT_Writes whose bytes are exactly `bytes` (a status read, a word read).
+    int CountWrites(const Bytes &bytes) const
+    {
+        int n = 0;
+        for (const Bytes &w : Writes())
+            n += w == bytes;
+        return n;
+    }
+
+    std::vector<vc::Frame> Frames() const { return vc::DecodeFrames(Log()); }
+
+    vc::DeviceId m_id = vc::kNoDevice;
+    FT_HANDLE m_handle = nullptr;
+};
+
+}  // namespace velmo::test
