@@ -5,8 +5,10 @@
 #pragma once
 
 #include "velmo_d2xx.h"
+#include "velmo_virtual.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,13 @@ struct ListedDevice {
     std::string serial;        // at most FT_STRING_MAX - 1 bytes
     uint32_t location = 0;
     uint64_t key = 0;          // the backend's own id of the device, stable while it is present
+};
+
+// A fault armed on a device for one call: the status the call reports and
+// whether its byte count reports success (the bytes then move as usual).
+struct InjectedFault {
+    FT_STATUS status = FT_OK;
+    bool fullCount = false;
 };
 
 // One open device. Destroyed by the hub after Close().
@@ -32,6 +41,12 @@ public:
     virtual FT_STATUS EeRead(FT_PROGRAM_DATA &data) = 0;
     virtual FT_STATUS EeProgram(const FT_PROGRAM_DATA &data) = 0;
     virtual FT_STATUS Close() = 0;
+
+    // Devices that record and fake their calls (the virtual controllers)
+    // override these; a real bridge does neither. The hub asks for a fault
+    // before each call and hands over the record of each call made.
+    virtual std::optional<InjectedFault> TakeFault(vc::Call) { return std::nullopt; }
+    virtual void Record(const vc::Transfer &) {}
 };
 
 class Backend {
@@ -42,13 +57,20 @@ public:
     // Opens a device that Enumerate() listed; FT_DEVICE_NOT_OPENED when it
     // is already open or cannot be opened.
     virtual FT_STATUS Open(const ListedDevice &device, OpenDevice *&opened) = 0;
+
+    // A fault armed on a listed device for a call made without a handle
+    // (FT_Open, FT_OpenEx, FT_ListDevices), and the record of such a call.
+    virtual std::optional<InjectedFault> TakeFault(const ListedDevice &, vc::Call) {
+        return std::nullopt;
+    }
+    virtual void Record(const ListedDevice &, const vc::Transfer &) {}
 };
 
 // Registered backends in list order: the USB bridges first (when built),
 // then the virtual controllers.
 std::vector<Backend *> &Backends();
 // Called once before the first FT_* call; defined by the USB backend when it
-// is built, else a no-op.
+// is built, else returns nullptr.
 Backend *UsbBackend();
 
 }  // namespace velmo::hub

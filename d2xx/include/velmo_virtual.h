@@ -67,6 +67,13 @@ constexpr int kParamWords = 1024;
 constexpr int kRomWords = 32768;
 constexpr uint32_t kFlashBytes = 1u << 21;   // a 16-Mbit 25-series flash
 constexpr uint8_t kFlashSignature = 0x14;    // what 0xAB answers
+// The flash counts its busy time in status reads (0x05 answers), not in
+// device time: after a Page Program the write-in-progress bit stays set for
+// this many status reads, after a Chip Erase for that many. A page program
+// writes into one 256-byte page (the address wraps inside it) and, like a
+// real chip, can only clear bits; a chip erase sets every byte to 0xFF.
+constexpr int kFlashPageProgramBusyPolls = 3;
+constexpr int kFlashChipEraseBusyPolls = 2000;
 
 // Parameter memory: 1024 16-bit words per axis. Global parameters exist
 // once (they live in axis 0); any axis given for them reaches the same word.
@@ -94,6 +101,8 @@ struct ProtocolErrors {
     uint32_t emptyRbRead = 0;       // a word read from an empty RB FIFO (reads 0)
     uint32_t badChecksum = 0;       // frames rejected for their checksum
     uint32_t unknownAddress = 0;    // a bus access to an address with no role
+    uint32_t cdOverflow = 0;        // words dropped at a full CD FIFO (512 words)
+    uint32_t rbOverflow = 0;        // reply words dropped at a full RB FIFO (512 words)
 };
 VELMO_VC_API ProtocolErrors GetProtocolErrors(DeviceId id);
 

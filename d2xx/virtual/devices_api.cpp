@@ -1,0 +1,99 @@
+// The list of virtual controllers and the control API's device calls.
+#include "controller.h"
+#include "hub/handles.h"
+#include "registry.h"
+#include "virtual_backend.h"
+
+#include <algorithm>
+
+namespace velmo::vc {
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+struct Registry {
+    std::vector<std::unique_ptr<Controller>> controllers;
+    DeviceId next = 0;   // ids are never reused
+
+    DeviceId Add(const DeviceInfo &info) {
+        const DeviceId id = next++;
+        controllers.push_back(std::make_unique<Controller>(id, info));
+        return id;
+    }
+};
+
+// Out of the box: one controller with the default DeviceInfo.
+Registry &Devices() {
+    static Registry registry = [] {
+        Registry r;
+        r.Add(DeviceInfo{});
+        return r;
+    }();
+    return registry;
+}
+
+}  // namespace
+
+Controller *FindController(DeviceId id) {
+    for (const auto &c : Devices().controllers)
+        if (c->id == id) return c.get();
+    return nullptr;
+}
+
+const std::vector<std::unique_ptr<Controller>> &AllControllers() { return Devices().controllers; }
+
+Machine *FindMachine(DeviceId id) {
+    Controller *c = FindController(id);
+    return c == nullptr ? nullptr : &c->bus.MachineModel();
+}
+
+DeviceId AddController(const DeviceInfo &info) {
+    Lock lock(HubMutex());
+    return Devices().Add(info);
+}
+
+void RemoveController(DeviceId id) {
+    Lock lock(HubMutex());
+    auto &list = Devices().controllers;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto &c) { return c->id == id; }),
+               list.end());
+}
+
+void ResetAll() {
+    Lock lock(HubMutex());
+    hub::CloseHandlesOf(VirtualBackend());
+    Devices().controllers.clear();
+    Devices().Add(DeviceInfo{});
+    ClearStrayLog();
+}
+
+std::vector<DeviceId> Controllers() {
+    Lock lock(HubMutex());
+    std::vector<DeviceId> ids;
+    for (const auto &c : Devices().controllers) ids.push_back(c->id);
+    return ids;
+}
+
+DeviceId DefaultController() {
+    Lock lock(HubMutex());
+    const auto &list = Devices().controllers;
+    return list.empty() ? kNoDevice : list.front()->id;
+}
+
+void Unplug(DeviceId id) {
+    Lock lock(HubMutex());
+    if (Controller *c = FindController(id)) c->unplugged = true;
+}
+
+void Replug(DeviceId id) {
+    Lock lock(HubMutex());
+    if (Controller *c = FindController(id)) c->unplugged = false;
+}
+
+void ResetController(DeviceId id) {
+    Lock lock(HubMutex());
+    if (Controller *c = FindController(id)) c->bus.Reset();
+}
+
+}  // namespace velmo::vc

@@ -1,0 +1,89 @@
+// The control API's transfer log and its decoders.
+#include "bus_commands.h"
+#include "controller.h"
+#include "frame_format.h"
+#include "registry.h"
+
+namespace velmo::vc {
+
+namespace {
+using Lock = std::lock_guard<std::recursive_mutex>;
+}
+
+const char *CallName(Call call) {
+    static constexpr const char *kNames[] = {"FT_Open",  "FT_OpenEx",      "FT_ListDevices",
+                                             "FT_Close", "FT_Read",        "FT_Write",
+                                             "FT_Purge", "FT_SetTimeouts", "FT_ResetDevice",
+                                             "FT_EE_Read", "FT_EE_Program"};
+    const auto index = size_t(call);
+    return index < std::size(kNames) ? kNames[index] : "?";
+}
+
+std::vector<Transfer> GetLog(DeviceId id) {
+    Lock lock(HubMutex());
+    Controller *c = FindController(id);
+    return c == nullptr ? std::vector<Transfer>{} : c->log.Entries();
+}
+
+void ClearLog(DeviceId id) {
+    Lock lock(HubMutex());
+    if (Controller *c = FindController(id)) c->log.Clear();
+}
+
+std::vector<BusCommand> DecodeBusCommands(const std::vector<uint8_t> &bytes) {
+    std::vector<BusCommand> commands;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const size_t length = CommandLength(bytes[i]);
+        if (length == 0) {   // a byte that starts no command is skipped
+            ++i;
+            continue;
+        }
+        if (i + length > bytes.size()) break;
+        commands.push_back(ParseCommand(bytes.data() + i));
+        i += length;
+    }
+    return commands;
+}
+
+std::vector<Transfer> Writes(const std::vector<Transfer> &log) {
+    std::vector<Transfer> writes;
+    for (const Transfer &t : log)
+        if (t.call == Call::Write) writes.push_back(t);
+    return writes;
+}
+
+std::vector<Frame> DecodeFrames(const std::vector<Transfer> &log) {
+    std::vector<Frame> frames;
+    std::vector<uint16_t> partial[2];
+    for (const Transfer &t : Writes(log)) {
+        for (const BusCommand &c : DecodeBusCommands(t.out)) {
+            if (c.opcode != op::kWriteWord && c.opcode != op::kWriteByte) continue;
+            if (c.address != bus::kChannel0 && c.address != bus::kChannel1) continue;
+            const int channel = c.address == bus::kChannel1 ? 1 : 0;
+            std::vector<uint16_t> &words = partial[channel];
+            words.push_back(c.value);
+            if (words.size() < FrameLength(words[0])) continue;
+
+            Frame f;
+            f.channel = channel;
+            f.kind = KindOf(words[0]);
+            f.axis = AxisOf(words[0]);
+            f.address = AddressOf(words[0]);
+            size_t first = 1;
+            if (f.kind == FrameKind::Block) {
+                f.address = AddressOf(words[1]);
+                first = 2;
+            }
+            f.data.assign(words.begin() + long(first), words.end() - 1);
+            f.checksum = words.back();
+            f.checksumGood = ChecksumGood(words);
+            f.words = std::move(words);
+            words.clear();
+            frames.push_back(std::move(f));
+        }
+    }
+    return frames;
+}
+
+}  // namespace velmo::vc

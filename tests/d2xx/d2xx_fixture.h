@@ -1,0 +1,90 @@
+// A fixture that talks to the default virtual controller through the FT_*
+// functions only, on its manual clock, and builds bus commands and frames
+// as plain bytes.
+#pragma once
+
+#include "velmo_d2xx.h"
+#include "velmo_virtual.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace d2xx_test {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint16_t kChannel0 = 128;
+constexpr uint16_t kChannel1 = 132;
+constexpr uint16_t kFifoStatus = 136;
+constexpr uint16_t kFrameStatus = 140;
+constexpr uint16_t kFlashSelect = 125;
+constexpr uint16_t kFlashData = 126;
+constexpr uint16_t kReset = 127;
+
+inline void Append(Bytes &to, const Bytes &more) { to.insert(to.end(), more.begin(), more.end()); }
+
+inline Bytes WriteByte(uint16_t address, uint8_t value) {
+    return {100, uint8_t(address), uint8_t(address >> 8), value};
+}
+inline Bytes WriteWord(uint16_t address, uint16_t value) {
+    return {101, uint8_t(address), uint8_t(address >> 8), uint8_t(value), uint8_t(value >> 8)};
+}
+inline Bytes ReadByte(uint16_t address) { return {68, uint8_t(address), uint8_t(address >> 8)}; }
+inline Bytes ReadWord(uint16_t address) { return {69, uint8_t(address), uint8_t(address >> 8)}; }
+inline Bytes ReadDword(uint16_t address) { return {70, uint8_t(address), uint8_t(address >> 8)}; }
+inline Bytes StreamByte(uint8_t value) { return {96, value}; }
+
+// The words of a frame, each as a word write to the channel port, the
+// checksum appended when `withChecksum`.
+inline Bytes FrameBytes(uint16_t port, std::initializer_list<uint16_t> words, bool withChecksum = true) {
+    Bytes bytes;
+    uint16_t sum = 0;
+    for (uint16_t w : words) {
+        Append(bytes, WriteWord(port, w));
+        sum = uint16_t(sum + w);
+    }
+    if (withChecksum) Append(bytes, WriteWord(port, sum));
+    return bytes;
+}
+
+class D2xxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        velmo::vc::ResetAll();
+        id = velmo::vc::DefaultController();
+        velmo::vc::SetClockMode(id, velmo::vc::ClockMode::Manual);
+        ASSERT_EQ(FT_Open(0, &handle), FT_OK);
+        velmo::vc::ClearLog(id);
+    }
+    void TearDown() override { velmo::vc::ResetAll(); }
+
+    void Send(const Bytes &bytes) {
+        DWORD written = 0;
+        ASSERT_EQ(FT_Write(handle, const_cast<uint8_t *>(bytes.data()), DWORD(bytes.size()), &written),
+                  FT_OK);
+        ASSERT_EQ(written, bytes.size());
+    }
+    Bytes Receive(DWORD count) {
+        Bytes bytes(count);
+        DWORD got = 0;
+        EXPECT_EQ(FT_Read(handle, bytes.data(), count, &got), FT_OK);
+        bytes.resize(got);
+        return bytes;
+    }
+    uint16_t ReadBusWord(uint16_t address) {
+        Send(ReadWord(address));
+        const Bytes b = Receive(2);
+        EXPECT_EQ(b.size(), 2u);
+        return b.size() == 2 ? uint16_t(b[0] | b[1] << 8) : 0xFFFF;
+    }
+    uint16_t FifoStatus() { return ReadBusWord(kFifoStatus); }
+    uint16_t WsStatus() { return ReadBusWord(kFrameStatus); }
+
+    velmo::vc::DeviceId id = velmo::vc::kNoDevice;
+    FT_HANDLE handle = nullptr;
+};
+
+}  // namespace d2xx_test
