@@ -27,7 +27,7 @@ const FrameCase kFrames[] = {
     {"access kind 0x10000002 is a block of 2", false, 0, 10, 0x10000002, {7, 8}, 0,
      WordWrites(128, {0xC001, 0xC00A, 7, 8, 0x801A})},
     {"trigger of axis 0 address 0", false, 0, 0, ACCESS_TRIGGER, {}, 0, WordWrites(128, {0x4000, 0x4000})},
-    {"64-bit write, element 1 = 1, element 0 = 0", false, 0, 20, ACCESS_64, {1, 0, 0, 0}, 0,
+    {"64-bit write, element 1 = 1, element 0 = 0", false, 0, 20, ACCESS_64, {0, 0, 1, 0}, 0,
      WordWrites(128, {0xE014, 1, 0, 0, 0, 0xE015})},
     {"64-bit write puts element 1 first, low words first", false, 3, 30, ACCESS_64,
      {0x5555, 0x6666, 0x1111, 0x2222}, 0,   // element 0 = 0x66665555, element 1 = 0x22221111
@@ -92,9 +92,10 @@ TEST_F(LinkTest, OutOfRangeRequestsAreRefusedBeforeAnythingIsSent)
     for (const auto &c : cases) {
         EXPECT_EQ(VELMO_SetParam(m_handle, c.axis, c.address, value.data(), c.access, 0), RC_BAD_ARGUMENT)
             << c.name;
-        if (c.access == ACCESS_16 || c.access == ACCESS_32 || c.access == ACCESS_64)
+        if (c.access == ACCESS_16 || c.access == ACCESS_32 || c.access == ACCESS_64) {
             EXPECT_EQ(VELMO_GetParam(m_handle, c.axis, c.address, value.data(), c.access, 0), RC_BAD_ARGUMENT)
                 << c.name;
+        }
         EXPECT_TRUE(Log().empty()) << c.name;
     }
     EXPECT_EQ(VELMO_SetParam(m_handle, 0, 5, nullptr, ACCESS_16, 0), RC_BAD_ARGUMENT);

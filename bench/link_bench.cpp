@@ -1,0 +1,153 @@
+// The library's own cost per parameter access against the virtual
+// controller, beside the cost of the bare FT_* calls the same access makes,
+// and the heap allocations made during an access (none may be the
+// library's).
+#include "probes.h"
+
+#include "velmo_virtual.h"
+#include "velmodll.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+namespace velmo::bench {
+namespace {
+
+constexpr int kLogSpan = 256;   // accesses between clearing the device log
+
+struct Device {
+    vc::DeviceId id = vc::kNoDevice;
+    FT_HANDLE handle = nullptr;
+
+    Device()
+    {
+        vc::ResetAll();
+        id = vc::DefaultController();
+        vc::SetClockMode(id, vc::ClockMode::Manual);
+        char serial[] = "VV000001";
+        VELMO_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &handle);
+    }
+    ~Device() { VELMO_Close(handle); }
+};
+
+int32_t Write16(FT_HANDLE handle)
+{
+    uint16_t value = 1000;
+    return VELMO_SetParam(handle, 2, 5, &value, ACCESS_16, 0);
+}
+
+int32_t Read16(FT_HANDLE handle)
+{
+    uint16_t value = 0;
+    const int32_t rc = VELMO_GetParam(handle, 2, 5, &value, ACCESS_16, 0);
+    benchmark::DoNotOptimize(value);
+    return rc;
+}
+
+// One FT_* call of an access, as the device log recorded it.
+struct Step {
+    vc::Call call;
+    uint32_t arg;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<Step> Record(const Device &device, int32_t (*access)(FT_HANDLE))
+{
+    vc::ClearLog(device.id);
+    access(device.handle);
+    std::vector<Step> steps;
+    for (const vc::Transfer &t : vc::GetLog(device.id))
+        steps.push_back({t.call, t.arg1, t.out});
+    vc::ClearLog(device.id);
+    return steps;
+}
+
+void RunAccess(benchmark::State &state, int32_t (*access)(FT_HANDLE))
+{
+    Device device;
+    access(device.handle);   // warm up: first calls bind the driver
+    vc::ClearLog(device.id);
+    ResetDriverTime();
+    CountAllocations(true);
+    uint64_t totalNanos = 0;
+    Allocations allocations;
+    const auto collect = [&allocations] {
+        CountAllocations(false);
+        const Allocations counted = AllocationsCounted();
+        allocations.outsideDriver += counted.outsideDriver;
+        allocations.insideDriver += counted.insideDriver;
+    };
+    int span = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (access(device.handle) != RC_OK)
+            state.SkipWithError("access failed");
+        totalNanos += static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+        if (++span == kLogSpan) {
+            state.PauseTiming();
+            collect();
+            vc::ClearLog(device.id);
+            CountAllocations(true);
+            span = 0;
+            state.ResumeTiming();
+        }
+    }
+    collect();
+    const DriverTime driver = DriverTimeSpent();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["library_ns"] = static_cast<double>(totalNanos - driver.nanos) / n;
+    state.counters["driver_ns"] = static_cast<double>(driver.nanos) / n;
+    state.counters["ft_calls"] = static_cast<double>(driver.calls) / n;
+    state.counters["library_allocs"] = static_cast<double>(allocations.outsideDriver);
+    state.counters["driver_allocs_per_op"] = static_cast<double>(allocations.insideDriver) / n;
+    if (allocations.outsideDriver != 0)
+        state.SkipWithError("heap allocation outside the driver during an access");
+}
+
+// The same FT_* calls with the same bytes, made directly.
+void RunBare(benchmark::State &state, int32_t (*access)(FT_HANDLE))
+{
+    Device device;
+    const std::vector<Step> steps = Record(device, access);
+    uint8_t reply[8];
+    int span = 0;
+    for (auto _ : state) {
+        for (const Step &step : steps) {
+            DWORD done = 0;
+            switch (step.call) {
+            case vc::Call::Purge: FT_Purge(device.handle, step.arg); break;
+            case vc::Call::Write:
+                FT_Write(device.handle, const_cast<uint8_t *>(step.bytes.data()), static_cast<DWORD>(step.bytes.size()),
+                         &done);
+                break;
+            case vc::Call::Read: FT_Read(device.handle, reply, step.arg, &done); break;
+            default: break;
+            }
+        }
+        if (++span == kLogSpan) {
+            state.PauseTiming();
+            vc::ClearLog(device.id);
+            span = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["ft_calls"] = static_cast<double>(steps.size());
+}
+
+void SetParam16(benchmark::State &state) { RunAccess(state, Write16); }
+void SetParam16BareFtCalls(benchmark::State &state) { RunBare(state, Write16); }
+void GetParam16(benchmark::State &state) { RunAccess(state, Read16); }
+void GetParam16BareFtCalls(benchmark::State &state) { RunBare(state, Read16); }
+
+BENCHMARK(SetParam16);
+BENCHMARK(SetParam16BareFtCalls);
+BENCHMARK(GetParam16);
+BENCHMARK(GetParam16BareFtCalls);
+
+}  // namespace
+}  // namespace velmo::bench
+
+BENCHMARK_MAIN();
