@@ -31,6 +31,46 @@ TEST_F(LinesTest, LineBehindAProfileWaitTakesEffectOnlyAfterTheMove) {
     EXPECT_EQ(Rd("rd pos 1"), 1234);
 }
 
+TEST_F(LinesTest, FormDemoPointMovesTheAxesOneAfterAnotherThenPauses) {
+    // The nineteen lines the form demo queues for the point (1000, 2000, -700).
+    const char *lines[] = {
+        "wr tgpos 1000 0", "wr mov -1 0", "wr waitfilt ffffh", "wr waitequ ffffh", "wt proffin 0",
+        "wr tgpos 2000 1", "wr mov -1 1", "wr waitfilt ffffh", "wr waitequ ffffh", "wt proffin 1",
+        "wr tgpos -700 2", "wr mov -1 2", "wr waitfilt ffffh", "wr waitequ ffffh", "wt proffin 2",
+        "wr delayus 1000", "wr waitfilt 1h", "wr waitequ 1h", "wt delayout"};
+    for (const char *line : lines) {
+        if (line[1] == 't')
+            ASSERT_EQ(Wt(line), RC_OK) << line;
+        else
+            Queue(line);
+    }
+    Queue("wr tgpos 55 3");   // what the next point's first line would reach
+
+    // At most one axis moves at any time, in the order X, Y, Z.
+    int order[3] = {-1, -1, -1};
+    int lastMoving = -1;
+    int tick = 0;
+    for (; tick < 4 * 4000 && Rd("rd tgpos 3") != 55; ++tick) {
+        int moving = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (Rd("rd proffin " + std::to_string(axis)) == 0) {
+                ++moving;
+                if (order[axis] < 0) order[axis] = tick;
+            }
+        }
+        ASSERT_LE(moving, 1) << "tick " << tick;
+        if (moving) lastMoving = tick;
+        Advance(kTick);
+    }
+    EXPECT_GE((tick - lastMoving - 1) * kTick, 1000u) << "the pause after Z";
+    EXPECT_LT(order[0], order[1]);
+    EXPECT_LT(order[1], order[2]);
+    EXPECT_EQ(Rd("rd pos 0"), 1000);
+    EXPECT_EQ(Rd("rd pos 1"), 2000);
+    EXPECT_EQ(Rd("rd pos 2"), -700);
+    EXPECT_EQ(Rd("rd tgpos 3"), 55);
+}
+
 TEST_F(LinesTest, ChannelZeroWorksWhileChannelOneWaits) {
     Queue("wr tgpos 8000 0");
     Queue("wr mov -1 0");
