@@ -89,7 +89,7 @@ TEST_F(ReadLines, RequestKindFollowsTheType) {
         {"rd tgvel 0", 0, "c0 R32 a0 @2 []"},
         {"rd pos 1", 0, "c0 R32 a1 @112 []"},
         {"RD pos", 1, "c1 R32 a0 @112 []"},
-        {"read jerk 7", 0, "c0 R16 a7 @13 []"},
+        {"rDx jerk 7", 0, "c0 R16 a7 @13 []"},
         {"rd curvel 0", 0, "c0 R32 a0 @91 []"},
         {"rd actvel 2 trailing", 0, "c0 R16 a2 @93 []"},
         {"rd delayout", 0, "c0 R16 a0 @704 []"},
@@ -119,7 +119,7 @@ TEST_F(ReadLines, StoresTheWidthOfTheType) {
 TEST_F(ReadLines, MalformedLinesAreRefusedBeforeAnythingIsSent) {
     int32_t value = 77;
     for (const char *line : {"", "dr pos", "rd", "rd ", "rd nosuch", "rd POS", "rd pos 8", "rd pos 12",
-                             "rd pos -1", "wr pos", "rt pos"}) {
+                             "rd pos -1", "wr pos", "rt pos", "read pos"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(VELMO_RDParamStr(m_handle, line, &value, 0), RC_BAD_ARGUMENT);
         EXPECT_TRUE(NothingSent());

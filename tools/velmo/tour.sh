@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# A short tour of the console `velmo` on the virtual controller: the device
+# list, writes and reads, a block load, a command file and an event program.
+# Each `velmo` run is a process of its own, so it starts on a fresh
+# controller. Usage: tools/velmo/tour.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:-build/default}" && pwd)
+velmo="$build/tools/velmo/velmo"
+cd "$(dirname "$0")/../.."
+examples=tools/velmo/examples
+
+# Prints the command as one would type it, quoting words with blanks.
+say() {
+    local line="\$ velmo" word
+    for word in "$@"; do
+        if [[ "$word" == *" "* ]]; then line+=" '$word'"; else line+=" $word"; fi
+    done
+    echo
+    echo "$line"
+}
+show() {
+    say "$@"
+    "$velmo" "$@"
+}
+# A step that is meant to fail: its exit status 1 is shown, not fatal.
+show_refusal() {
+    say "$@"
+    local status=0
+    "$velmo" "$@" || status=$?
+    echo "(exit status $status)"
+    [ "$status" -eq 1 ]
+}
+
+show list
+show exec "wr tgpos 5000 1" "rd tgpos 1" "wr waitfilt ffffh" "rd waitfilt"
+show exec -c 1 "wr gear &pos 2" "rd gear 2" "wt proffin 2" "rd pos 2"
+show exec "LD tgvel 2 -100 1 3" "rd tgvel 3" "rd tsmod 3"
+show_refusal exec "wr curvel 10 0" "rd tgvel 8" "LD tgvel 3 100 200"
+show_refusal run "$examples/setup.txt"
+show event "$examples/follow.ev"
+show_refusal event -d 0 /dev/null 1
