@@ -122,6 +122,50 @@ TEST_F(LinesTest, AxisSettingsMoveTheSwitchAndThePowerOnPosition) {
     EXPECT_TRUE(Rd("rd status 2") & kStatusOriginKnown);
 }
 
+TEST_F(LinesTest, DialogDemoRowsMoveTheThreeAxesTogetherAlongStraightLines) {
+    struct Row {
+        std::vector<std::string> lines;
+        int32_t x, y, z;     // the row's target
+        int master;
+    };
+    // The lines RunPoints queues for (1000, 500, -250) after (0, 0, 0), then
+    // for (1000, 2000, 0): master X, then master Y.
+    const Row rows[] = {
+        {{"wr profile 3 1", "wr follow 0 1", "wr gear &pos 1", "wr ratio 1073741824 1",
+          "wr profile 3 2", "wr follow 0 2", "wr gear &pos 2", "wr ratio -536870912 2",
+          "wr profile 1 0", "wr tgpos 1000 0", "wr mov -1 0", "wr waitfilt -1 0",
+          "wr waitequ -1 0"},
+         1000, 500, -250, 0},
+        {{"wr profile 3 0", "wr follow 1 0", "wr gear &pos 0", "wr ratio 0 0",
+          "wr profile 3 2", "wr follow 1 2", "wr gear &pos 2", "wr ratio 357913941 2",
+          "wr profile 1 1", "wr tgpos 2000 1", "wr mov -1 1", "wr waitfilt -1 1",
+          "wr waitequ -1 1"},
+         1000, 2000, 0, 1},
+    };
+    int32_t from[3] = {0, 0, 0};
+    for (const Row &row : rows) {
+        for (const std::string &line : row.lines) Queue(line);
+        ASSERT_EQ(Wt("wt proffin " + std::to_string(row.master)), RC_OK);
+        const int32_t to[3] = {row.x, row.y, row.z};
+        const int m = row.master;
+        for (int step = 0; step < 30; ++step) {   // 0.375 s: either move takes 0.25 s at most
+            Advance(50 * kTick);
+            // Every axis is as far along its way as the master is along its own.
+            int32_t at[3] = {Rd("rd encp 0"), Rd("rd encp 1"), Rd("rd encp 2")};
+            double done = double(at[m] - from[m]) / (to[m] - from[m]);
+            for (int axis = 0; axis < 3; ++axis)
+                ASSERT_LE(std::abs(at[axis] - (from[axis] + done * (to[axis] - from[axis]))), 1.0)
+                    << "axis " << axis << " step " << step;
+        }
+        EXPECT_EQ(Rd("rd proffin " + std::to_string(m)), 0xFFFF);
+        EXPECT_EQ(CdFifoWords(id, 1), 0);
+        EXPECT_EQ(Rd("rd pos 0"), row.x);
+        EXPECT_EQ(Rd("rd pos 1"), row.y);
+        EXPECT_EQ(Rd("rd pos 2"), row.z);
+        for (int axis = 0; axis < 3; ++axis) from[axis] = to[axis];
+    }
+}
+
 class GearLinesTest : public LinesTest, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(GearLinesTest, FollowerDisplacementIsTheMastersTimesTheRatio) {
