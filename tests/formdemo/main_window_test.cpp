@@ -3,6 +3,7 @@
 #include "flex_grid.h"
 #include "harness.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -174,6 +175,35 @@ TEST(PointTable, CellEditorOverTheCell)
     EXPECT_EQ(grid->text(4, 1), "-7");
     EXPECT_TRUE(text11->isHidden());
     EXPECT_EQ(grid->row(), 4);
+}
+
+}  // namespace
+}  // namespace formdemo::test
+
+namespace formdemo::test {
+namespace {
+
+TEST(ProgramEnd, ClosesTheDeviceAlsoWhenNoneIsConnected)
+{
+    {
+        Harness h;
+        h.window->close();
+        EXPECT_EQ(h.recorder.all(), QStringList{"Close"});
+        EXPECT_EQ(h.recorder.calls[0].handle, nullptr);
+    }
+    Harness h;
+    h.connectDevice();
+    h.click("Command7");   // the parameter window goes with the main window
+    QPointer<QWidget> parameters = h.find("Dialog2");
+    h.recorder.clear();
+    h.window->close();
+    EXPECT_EQ(h.recorder.all(), QStringList{"Close"});
+    EXPECT_EQ(h.recorder.calls[0].handle, RecordingTable::Handle());
+    EXPECT_FALSE(h.session.Connected());
+    EXPECT_TRUE(!parameters || !parameters->isVisible());
+    h.recorder.clear();
+    h.click("Command12");   // nothing reaches the library any more
+    EXPECT_TRUE(h.recorder.calls.empty());
 }
 
 }  // namespace
