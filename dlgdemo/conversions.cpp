@@ -75,8 +75,14 @@ std::optional<int32_t> ScaleToJog(std::string_view text)
         number.remove_prefix(1);
     double value = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond double range: a tiny magnitude (negative exponent) is 0,
+        // a huge one lies outside [-1, 1].
+        const bool tiny = number.find("e-") != number.npos || number.find("E-") != number.npos;
+        return tiny ? std::optional<int32_t>(0) : std::nullopt;
+    }
     if (ec != std::errc() || end != number.data() + number.size())
-        return std::nullopt;   // beyond double range: certainly outside [-1, 1]
+        return std::nullopt;
     const float single = static_cast<float>(value);
     if (single == 1.0f)
         return kOne;

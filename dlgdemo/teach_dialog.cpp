@@ -129,16 +129,17 @@ bool TeachDialog::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (!watched->isWidgetType() || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
         return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    if (widget->window() != this)
-        return false;
-
+    // While a jog lasts, a release anywhere in the program ends it (and the
+    // mouse grab brings releases outside the program here too).
     if (type == QEvent::MouseButtonRelease) {
         if (!m_jogging)
             return false;
         StopJog();
         return true;
     }
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->window() != this)
+        return false;
     // The control that received the button-down: the dialog's own child
     // that holds the widget (a grid's viewport belongs to the grid).
     while (widget->parentWidget() && widget->parentWidget() != this)

@@ -1,0 +1,125 @@
+// The point grid's operations and the cell editor over it, on the main
+// dialog's point table.
+#include "cell_editor.h"
+#include "dialog_fixture.h"
+#include "point_grid.h"
+
+#include <QHeaderView>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class CellEditorTest : public DialogTest {
+protected:
+    PointGrid &Grid() { return main->Points(); }
+    CellEditor &Editor() { return *Control<CellEditor>(main.get(), 1045); }
+
+    void DoubleClickCell(int row, int col)
+    {
+        QWidget *viewport = Grid().viewport();
+        const QPoint at = Grid().visualRect(Grid().model()->index(row - 1, col - 1)).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    }
+    void Type(const char *text)
+    {
+        Editor().selectAll();
+        QTest::keyClicks(&Editor(), QString::fromUtf8(text));
+    }
+};
+
+TEST_F(CellEditorTest, InitPointGridSetsUpTenLabelledPoints)
+{
+    PointGrid &grid = Grid();
+    EXPECT_EQ(grid.Rows(), 11);
+    EXPECT_EQ(grid.TextMatrix(0, 0), "");
+    EXPECT_EQ(grid.TextMatrix(0, 1), "X轴");
+    EXPECT_EQ(grid.TextMatrix(0, 2), "Y轴");
+    EXPECT_EQ(grid.TextMatrix(0, 3), "Z轴");
+    for (int row = 1; row <= 10; ++row) {
+        EXPECT_EQ(grid.TextMatrix(row, 0), QString("point%1").arg(row));
+        for (int col = 1; col <= 3; ++col)
+            EXPECT_TRUE(grid.TextMatrix(row, col).isEmpty());
+    }
+    const int tx = grid.TwipsPerPixelX();
+    EXPECT_EQ(grid.ColWidth(0), 800 / tx * tx);
+    EXPECT_EQ(grid.ColWidth(1), 1500 / tx * tx);
+    EXPECT_EQ(grid.ColWidth(3), 1500 / tx * tx);
+    grid.SetTextMatrix(4, 2, "12");
+    EXPECT_EQ(grid.item(3, 1)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+}
+
+TEST_F(CellEditorTest, TheFixedRowAndColumnAreNeverCurrent)
+{
+    PointGrid &grid = Grid();
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    grid.SetRow(0);
+    EXPECT_EQ(grid.Row(), 1);
+    grid.SetRow(5);
+    EXPECT_EQ(grid.Row(), 5);
+    grid.SetRow(11);   // beyond the last row
+    EXPECT_EQ(grid.Row(), 5);
+    // The fixed cells are the headers, which stay in view when the table scrolls.
+    grid.SetRow(10);
+    EXPECT_TRUE(grid.horizontalHeader()->isVisible());
+    EXPECT_TRUE(grid.verticalHeader()->isVisible());
+    EXPECT_EQ(grid.RowPos(0), 0);
+    EXPECT_EQ(grid.ColPos(0), 0);
+}
+
+TEST_F(CellEditorTest, TheEditorLiesOnTheCurrentCell)
+{
+    PointGrid &grid = Grid();
+    grid.SetTextMatrix(2, 3, "-250");
+    grid.SetRow(2);
+    grid.setCurrentCell(1, 2);
+    ShowCellEditor(grid, Editor());
+    ASSERT_TRUE(Editor().isVisible());
+    EXPECT_EQ(Editor().text(), "-250");
+    EXPECT_TRUE(Editor().hasFocus());
+    const int tx = grid.TwipsPerPixelX();
+    EXPECT_EQ(Editor().width(), 1500 / tx - 1);   // 99 pixels at 96 pixels per inch
+    EXPECT_EQ(Editor().height(), grid.RowHeight(2) / grid.TwipsPerPixelY() - 1);
+    const QRect cell = grid.visualRect(grid.model()->index(1, 2)).translated(grid.viewport()->mapTo(main.get(), QPoint()));
+    EXPECT_EQ(Editor().geometry().topLeft(), cell.topLeft());
+}
+
+TEST_F(CellEditorTest, DoubleClickEditsAndLosingTheFocusCommits)
+{
+    Grid().SetTextMatrix(3, 2, "7");
+    DoubleClickCell(3, 2);
+    ASSERT_TRUE(Editor().isVisible());
+    EXPECT_EQ(Editor().text(), "7");
+    Type("1234");
+    Control(main.get(), 1044)->setFocus();
+    EXPECT_FALSE(Editor().isVisible());
+    EXPECT_EQ(Grid().TextMatrix(3, 2), "1234");
+    EXPECT_EQ(Grid().Snapshot().Row(3)[1], "1234");
+}
+
+TEST_F(CellEditorTest, EnterMovesDownAndLeavingTheLastRowAppendsOne)
+{
+    DoubleClickCell(9, 1);
+    Type("900");
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    EXPECT_EQ(Grid().TextMatrix(9, 1), "900");
+    EXPECT_EQ(Grid().Row(), 10);
+    EXPECT_EQ(Grid().Col(), 1);
+    ASSERT_TRUE(Editor().isVisible());
+    Type("1000");
+    QTest::keyClick(&Editor(), Qt::Key_Enter);
+    EXPECT_EQ(Grid().TextMatrix(10, 1), "1000");
+    EXPECT_EQ(Grid().Rows(), 12);
+    EXPECT_EQ(Grid().TextMatrix(11, 0), "point11");
+    EXPECT_EQ(Grid().Row(), 11);
+    EXPECT_TRUE(Editor().isVisible());
+    EXPECT_TRUE(Editor().hasFocus());
+    EXPECT_EQ(Editor().text(), "");
+    EXPECT_EQ(Grid().Snapshot().RowCount(), 12);
+    EXPECT_TRUE(main->isVisible());
+}
+
+}  // namespace

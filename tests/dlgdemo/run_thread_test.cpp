@@ -1,0 +1,182 @@
+// The automatic run on its worker thread, driven through the main dialog:
+// start, stop between rows, a second press while stopping, disconnecting
+// and closing during a run. These run under ThreadSanitizer as well.
+#include "dialog_fixture.h"
+#include "messages.h"
+#include "point_grid.h"
+
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+constexpr int kWaitMs = 20000;   // bound on waiting for the worker thread
+
+// Holds a library call of the worker until the test opens it.
+class Gate {
+public:
+    void Arrive()
+    {
+        std::unique_lock lock(m_mutex);
+        m_reached = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+    bool WaitReached()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return m_reached; });
+    }
+    void Open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_reached = false;
+    bool m_open = false;
+};
+
+class RunThreadTest : public DialogTest {
+protected:
+    void SetPoints(const std::vector<PointTexts> &rows)
+    {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (int c = 1; c <= 3; ++c)
+                main->Points().SetTextMatrix(static_cast<int>(r) + 1, c, rows[r][static_cast<size_t>(c - 1)]);
+        }
+    }
+    QString RunCaption() { return Control(main.get(), 1001)->text(); }
+    bool WaitIdle()
+    {
+        return QTest::qWaitFor([&] { return RunCaption() == "自动运行" && !main->RunInProgress(); }, kWaitMs);
+    }
+    // The lines the worker sent.
+    std::vector<std::string> WorkerLines()
+    {
+        std::vector<std::string> lines;
+        for (const LibraryCall &call : library.Calls()) {
+            if (call.thread != std::this_thread::get_id() && call.fn != LibraryFn::Close)
+                lines.push_back(Describe(call));
+        }
+        return lines;
+    }
+    void ExpectSerialised()
+    {
+        for (const LibraryCall &call : library.Calls()) {
+            EXPECT_TRUE(call.lockHeld) << Describe(call);
+            EXPECT_EQ(call.overlapping, 0) << Describe(call);
+        }
+    }
+};
+
+TEST_F(RunThreadTest, StopBetweenRowsAndASecondPressWhileStopping)
+{
+    Connect();
+    SetPoints({{"1000", "500", "-250"}, {"0", "0", "0"}});
+    Gate gate;
+    library.SetHook([&](const LibraryCall &call, int32_t *) -> std::optional<int32_t> {
+        if (call.line == "wt proffin 0")
+            gate.Arrive();   // the worker is inside the last line of row 1
+        return std::nullopt;
+    });
+    Click(main.get(), 1001);
+    EXPECT_EQ(RunCaption(), "停止");
+    EXPECT_TRUE(Control(main.get(), 1001)->isEnabled());
+    EXPECT_FALSE(Control(main.get(), 1007)->isEnabled());
+    ASSERT_TRUE(gate.WaitReached());
+
+    Click(main.get(), 1001);   // stop request
+    EXPECT_FALSE(layer.RunActive());
+    EXPECT_EQ(RunCaption(), "停止");
+    Click(main.get(), 1001);   // pressed again while the worker finishes its row
+    EXPECT_FALSE(layer.RunActive());
+    gate.Open();
+    ASSERT_TRUE(WaitIdle());
+
+    const auto lines = WorkerLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "WR0 wr profile 1 0"), 1);   // one worker only
+    EXPECT_EQ(lines.back(), "WT wt proffin 0");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "WR1 wr tgpos 0 0"), 0);   // row 2 never started
+    EXPECT_THAT(prompts.messages, IsEmpty());
+    EXPECT_TRUE(Control(main.get(), 1007)->isEnabled());
+    ExpectSerialised();
+}
+
+TEST_F(RunThreadTest, DisplayReadsPassBetweenTheWorkersAttempts)
+{
+    Connect();
+    SetPoints({{"1000", "500", "-250"}});
+    std::atomic<bool> displayRead = false;
+    std::atomic<int> attempts = 0;
+    library.SetHook([&](const LibraryCall &call, int32_t *) -> std::optional<int32_t> {
+        if (call.line == "rd curvel 0")
+            displayRead = true;
+        if (call.line == "wr tgpos 1000 0" && !displayRead)
+            return ++attempts < 10'000'000 ? 10 : 7;
+        if (call.line == "wt proffin 0")
+            layer.SetRunActive(false);
+        return std::nullopt;
+    });
+    Click(main.get(), 1001);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attempts > 0; }, kWaitMs));
+    main->StatusTick();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(displayRead);
+    EXPECT_THAT(prompts.messages, IsEmpty());
+    ExpectSerialised();
+}
+
+TEST_F(RunThreadTest, DisconnectDuringARunEndsItWithRunFailed)
+{
+    Connect();
+    SetPoints({{"1000", "500", "-250"}, {"0", "0", "0"}});
+    Click(main.get(), 1001);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library.Calls().size() > 60; }, kWaitMs));
+    Click(main.get(), 1043);
+    EXPECT_FALSE(layer.IsConnected());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_THAT(prompts.messages, ElementsAre(kRunFailed));
+    EXPECT_EQ(Control(main.get(), 1043)->text(), "连接设备");
+
+    const auto calls = library.Calls();
+    const auto close = std::find_if(calls.begin(), calls.end(), [](const LibraryCall &c) { return c.fn == LibraryFn::Close; });
+    ASSERT_NE(close, calls.end());
+    // The worker's first call after the close fails and ends the run.
+    const auto after = std::count_if(close, calls.end(), [](const LibraryCall &c) { return c.handle == nullptr; });
+    EXPECT_EQ(after, 1);
+    ExpectSerialised();
+}
+
+TEST_F(RunThreadTest, ClosingDuringARunStopsItClosesTheDeviceAndLeavesNoMessage)
+{
+    Connect();
+    SetPoints({{"1000", "500", "-250"}, {"0", "0", "0"}});
+    Click(main.get(), 1001);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library.Calls().size() > 60; }, kWaitMs));
+    Click(main.get(), 1);
+    EXPECT_FALSE(main->RunInProgress());   // joined before the dialog ended
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_FALSE(layer.IsConnected());
+    QApplication::processEvents();
+    EXPECT_THAT(prompts.messages, IsEmpty());
+    const auto calls = library.Calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const LibraryCall &c) { return c.fn == LibraryFn::Close; }),
+              1);
+    ExpectSerialised();
+}
+
+}  // namespace
