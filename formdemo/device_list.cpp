@@ -18,7 +18,7 @@ constexpr std::size_t kDescriptionBytes = 64;             // what the driver may
 
 void *IndexArgument(int index) { return reinterpret_cast<void *>(static_cast<intptr_t>(index)); }
 
-// Description of device `index`, or empty when the call fails. The buffer
+// Description of device `index`, or nothing when the call fails. The buffer
 // has one byte more than the driver fills, so it always ends in a zero.
 std::optional<QString> Description(Session &session, int index)
 {

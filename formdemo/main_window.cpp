@@ -39,18 +39,8 @@ QGroupBox *AddFrame(QWidget *parent, const char *name, const QString &caption, i
     return frame;
 }
 
-}  // namespace
-
-MainWindow::Busy::Busy(MainWindow &window) : m_window(window) { ++m_window.m_busy; }
-
-MainWindow::Busy::~Busy()
-{
-    if (--m_window.m_busy == 0 && m_window.m_closePending)
-        QMetaObject::invokeMethod(&m_window, &QWidget::close, Qt::QueuedConnection);
-}
-
-QPushButton *MainWindow::addButton(QWidget *parent, const char *name, const QString &caption,
-                                   int left, int top, int width, const QString &tip)
+QPushButton *AddButton(QWidget *parent, const char *name, const QString &caption, int left, int top,
+                       int width, const QString &tip = {})
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -59,8 +49,8 @@ QPushButton *MainWindow::addButton(QWidget *parent, const char *name, const QStr
     return button;
 }
 
-TextBox *MainWindow::addTextBox(QWidget *parent, const char *name, const QString &text, int left,
-                                int top, int width, const QString &tip)
+TextBox *AddTextBox(QWidget *parent, const char *name, const QString &text, int left, int top, int width,
+                    const QString &tip = {})
 {
     auto *box = new TextBox(QLatin1String(name), text, parent);
     box->setToolTip(tip);
@@ -68,13 +58,22 @@ TextBox *MainWindow::addTextBox(QWidget *parent, const char *name, const QString
     return box;
 }
 
-QLabel *MainWindow::addLabel(QWidget *parent, const char *name, const QString &caption, int left,
-                             int top, int width)
+QLabel *AddLabel(QWidget *parent, const char *name, const QString &caption, int left, int top, int width)
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     Place(label, left, top, width, 255);
     return label;
+}
+
+}  // namespace
+
+MainWindow::Busy::Busy(MainWindow &window) : m_window(window) { ++m_window.m_busy; }
+
+MainWindow::Busy::~Busy()
+{
+    if (--m_window.m_busy == 0 && m_window.m_closePending)
+        QMetaObject::invokeMethod(&m_window, &QWidget::close, Qt::QueuedConnection);
 }
 
 MainWindow::MainWindow(Session &session, Prompts &prompts)
@@ -89,12 +88,12 @@ MainWindow::MainWindow(Session &session, Prompts &prompts)
     m_combo1 = new QComboBox(this);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
     Place(m_combo1, 240, 120, 2415, 300);
-    m_command4 = addButton(this, "Command4", QStringLiteral("搜索设备"), 240, 480, 1095);
-    m_command5 = addButton(this, "Command5", QStringLiteral("连接设备"), 1440, 480, 1095);
+    m_command4 = AddButton(this, "Command4", QStringLiteral("搜索设备"), 240, 480, 1095);
+    m_command5 = AddButton(this, "Command5", QStringLiteral("连接设备"), 1440, 480, 1095);
 
     QGroupBox *frame1 = AddFrame(this, "Frame1", QStringLiteral("输入点监控"), 120, 960, 2535, 1335);
-    m_text1 = addTextBox(frame1, "Text1", {}, 480, 360, 1695);
-    m_text2 = addTextBox(frame1, "Text2", {}, 480, 840, 1695);
+    m_text1 = AddTextBox(frame1, "Text1", {}, 480, 360, 1695);
+    m_text2 = AddTextBox(frame1, "Text2", {}, 480, 840, 1695);
     m_text1->setEnabled(false);
     m_text2->setEnabled(false);
 
@@ -114,12 +113,12 @@ MainWindow::MainWindow(Session &session, Prompts &prompts)
     QGroupBox *frame3 = AddFrame(this, "Frame3", QStringLiteral("当前坐标点显示"), 120, 3960, 2535, 1455);
     for (int i = 0; i < 3; ++i) {
         const int top = 360 + 360 * i;
-        addLabel(frame2, kSpeeds[i].label, QLatin1String(kSpeeds[i].caption), 240, top, kSpeeds[i].labelWidth);
-        m_display[i] = addTextBox(frame2, kSpeeds[i].box, QStringLiteral("0"), 600, top, 1575,
+        AddLabel(frame2, kSpeeds[i].label, QLatin1String(kSpeeds[i].caption), 240, top, kSpeeds[i].labelWidth);
+        m_display[i] = AddTextBox(frame2, kSpeeds[i].box, QStringLiteral("0"), 600, top, 1575,
                                   QString::fromUtf16(kSpeeds[i].tip));
-        addLabel(frame3, kPositions[i].label, QLatin1String(kPositions[i].caption), 240, top,
+        AddLabel(frame3, kPositions[i].label, QLatin1String(kPositions[i].caption), 240, top,
                  kPositions[i].labelWidth);
-        m_display[3 + i] = addTextBox(frame3, kPositions[i].box, QStringLiteral("0"), 600, top, 1575,
+        m_display[3 + i] = AddTextBox(frame3, kPositions[i].box, QStringLiteral("0"), 600, top, 1575,
                                       QString::fromUtf16(kPositions[i].tip));
     }
     for (TextBox *box : m_display)
@@ -128,28 +127,28 @@ MainWindow::MainWindow(Session &session, Prompts &prompts)
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("MSHFlexGrid1"));
     Place(m_grid, 2880, 120, 5640, 4260);
-    m_text11 = addTextBox(this, "Text11", QStringLiteral("Text11"), 4800, 2640, 1455);
+    m_text11 = AddTextBox(this, "Text11", QStringLiteral("Text11"), 4800, 2640, 1455);
     m_text11->hide();
 
-    m_command1 = addButton(this, "Command1", QStringLiteral("自动运行"), 2880, 4560, 975,
+    m_command1 = AddButton(this, "Command1", QStringLiteral("自动运行"), 2880, 4560, 975,
                            QStringLiteral("循环发送表格中的数据"));
-    m_command3 = addButton(this, "Command3", QStringLiteral("停止"), 2880, 5040, 975,
+    m_command3 = AddButton(this, "Command3", QStringLiteral("停止"), 2880, 5040, 975,
                            QStringLiteral("停止发送表格中的数据"));
     m_command3->setEnabled(false);
-    QPushButton *command9 = addButton(this, "Command9", QStringLiteral("X回零"), 3960, 4560, 975,
+    QPushButton *command9 = AddButton(this, "Command9", QStringLiteral("X回零"), 3960, 4560, 975,
                                       QStringLiteral("X轴回零"));
-    QPushButton *command10 = addButton(this, "Command10", QStringLiteral("Y回零"), 5040, 4560, 975,
+    QPushButton *command10 = AddButton(this, "Command10", QStringLiteral("Y回零"), 5040, 4560, 975,
                                        QStringLiteral("Y轴回零"));
-    QPushButton *command11 = addButton(this, "Command11", QStringLiteral("Z回零"), 3960, 5040, 975,
+    QPushButton *command11 = AddButton(this, "Command11", QStringLiteral("Z回零"), 3960, 5040, 975,
                                        QStringLiteral("Z轴回零"));
-    QPushButton *command12 = addButton(this, "Command12", QStringLiteral("清除错误"), 5040, 5040, 975,
+    QPushButton *command12 = AddButton(this, "Command12", QStringLiteral("清除错误"), 5040, 5040, 975,
                                        QStringLiteral("清除各轴的错误标记"));
-    QPushButton *command2 = addButton(this, "Command2", QStringLiteral("搜寻原点"), 6120, 4560, 1095,
+    QPushButton *command2 = AddButton(this, "Command2", QStringLiteral("搜寻原点"), 6120, 4560, 1095,
                                       QStringLiteral("搜寻或设置机械原点"));
-    QPushButton *command6 = addButton(this, "Command6", QStringLiteral("示教"), 6120, 5040, 1095);
-    QPushButton *command8 = addButton(this, "Command8", QStringLiteral("执行配置文件"), 7320, 4560, 1215,
+    QPushButton *command6 = AddButton(this, "Command6", QStringLiteral("示教"), 6120, 5040, 1095);
+    QPushButton *command8 = AddButton(this, "Command8", QStringLiteral("执行配置文件"), 7320, 4560, 1215,
                                       QStringLiteral("执行配置文件中的指令"));
-    QPushButton *command7 = addButton(this, "Command7", QStringLiteral("设置参数"), 7320, 5040, 1215);
+    QPushButton *command7 = AddButton(this, "Command7", QStringLiteral("设置参数"), 7320, 5040, 1215);
     m_lockedInRun = {m_command1, command2, command6, command7, command8,
                      command9,   command10, command11, command12};
 

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QTimer;
 
@@ -44,13 +43,6 @@ private:
     private:
         MainWindow &m_window;
     };
-
-    QPushButton *addButton(QWidget *parent, const char *name, const QString &caption, int left,
-                           int top, int width, const QString &tip = {});
-    TextBox *addTextBox(QWidget *parent, const char *name, const QString &text, int left, int top,
-                        int width, const QString &tip = {});
-    QLabel *addLabel(QWidget *parent, const char *name, const QString &caption, int left, int top,
-                     int width);
 
     void search();
     void connectOrDisconnect();
