@@ -1,0 +1,127 @@
+// The bridge side of a virtual device: read time-outs on the manual clock,
+// purging, resetting, the clock itself and the transfer log.
+#include "d2xx_fixture.h"
+
+namespace d2xx_test {
+namespace {
+
+namespace vc = velmo::vc;
+
+class BridgeTest : public D2xxTest {};
+
+TEST_F(BridgeTest, ReadReturnsWhatIsQueuedAndSpendsTheReadTimeoutWhenShort) {
+    Send(ReadWord(kFifoStatus));
+    const uint64_t before = vc::DeviceTimeMicros(id);
+    EXPECT_EQ(Receive(2), (Bytes{0x00, 0x0A}));
+    EXPECT_EQ(vc::DeviceTimeMicros(id), before) << "a full read costs no time";
+    EXPECT_EQ(Receive(2), Bytes{}) << "nothing queued: FT_OK with 0 bytes";
+    EXPECT_EQ(vc::DeviceTimeMicros(id), before + 300000) << "the default read time-out";
+
+    ASSERT_EQ(FT_SetTimeouts(handle, 20, 50), FT_OK);
+    Send(ReadByte(kFifoStatus));
+    EXPECT_EQ(Receive(4), (Bytes{0x00}));
+    EXPECT_EQ(vc::DeviceTimeMicros(id), before + 320000);
+}
+
+TEST_F(BridgeTest, ReadTimeoutIsBackToItsDefaultAtTheNextOpen) {
+    ASSERT_EQ(FT_SetTimeouts(handle, 20, 50), FT_OK);
+    ASSERT_EQ(FT_Close(handle), FT_OK);
+    ASSERT_EQ(FT_Open(0, &handle), FT_OK);
+    const uint64_t before = vc::DeviceTimeMicros(id);
+    Receive(1);
+    EXPECT_EQ(vc::DeviceTimeMicros(id), before + 300000);
+}
+
+TEST_F(BridgeTest, PurgeEmptiesTheReceiveQueueByItsMask) {
+    for (DWORD mask : {DWORD(FT_PURGE_TX), DWORD(FT_PURGE_RX), DWORD(FT_PURGE_RX | FT_PURGE_TX)}) {
+        Send(ReadWord(kFifoStatus));
+        ASSERT_EQ(FT_Purge(handle, mask), FT_OK);
+        EXPECT_EQ(Receive(2).size(), mask & FT_PURGE_RX ? 0u : 2u) << mask;
+    }
+}
+
+TEST_F(BridgeTest, ResetDeviceEmptiesTheBridgeButLeavesTheController) {
+    Send(FrameBytes(kChannel0, {0x0000 + 360}));   // a reply in the RB FIFO
+    Send(ReadWord(kFifoStatus));                   // bytes in the bridge
+    Send(WriteWord(kChannel1, 0x8000 + 360));      // a partial frame
+    ASSERT_EQ(FT_ResetDevice(handle), FT_OK);
+    EXPECT_EQ(Receive(2), Bytes{});
+    EXPECT_EQ(vc::RbFifoWords(id, 0), 2);
+    EXPECT_EQ(vc::CdFifoWords(id, 1), 1);
+    EXPECT_EQ(WsStatus(), 0x0001);
+}
+
+TEST_F(BridgeTest, ClockMovesInWholeTicksAndKeepsTheRest) {
+    const uint64_t start = vc::DeviceTimeMicros(id);
+    vc::AdvanceClock(id, 100);
+    EXPECT_EQ(vc::DeviceTimeMicros(id), start);
+    vc::AdvanceClock(id, 100);
+    vc::AdvanceClock(id, 100);
+    EXPECT_EQ(vc::DeviceTimeMicros(id), start + 250);
+    vc::AdvanceClock(id, 200);   // 50 kept + 200
+    EXPECT_EQ(vc::DeviceTimeMicros(id), start + 500);
+}
+
+TEST_F(BridgeTest, EachWriteAndReadAdvancesTheManualClockByItsAmount) {
+    vc::SetAdvancePerExchange(id, 250);
+    const uint64_t start = vc::DeviceTimeMicros(id);
+    Send(ReadWord(kFifoStatus));
+    Receive(2);
+    ASSERT_EQ(FT_Purge(handle, FT_PURGE_RX), FT_OK);
+    EXPECT_EQ(vc::DeviceTimeMicros(id), start + 500) << "purge is no exchange";
+}
+
+TEST_F(BridgeTest, LogHoldsEveryCallWithItsArgumentsAndBytes) {
+    Send(ReadWord(kFifoStatus));
+    Receive(3);
+    FT_Purge(handle, FT_PURGE_RX);
+    FT_SetTimeouts(handle, 11, 22);
+    FT_ResetDevice(handle);
+    FT_PROGRAM_DATA data{};
+    FT_EE_Read(handle, &data);
+    FT_Close(handle);
+    const auto log = vc::GetLog(id);
+    ASSERT_EQ(log.size(), 7u);
+    const vc::Call calls[] = {vc::Call::Write,  vc::Call::Read,        vc::Call::Purge,
+                              vc::Call::SetTimeouts, vc::Call::ResetDevice, vc::Call::EeRead,
+                              vc::Call::Close};
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].call, calls[i]) << vc::CallName(log[i].call);
+        EXPECT_EQ(log[i].handle, handle);
+        EXPECT_EQ(log[i].status, FT_OK);
+    }
+    EXPECT_EQ(log[0].out, ReadWord(kFifoStatus));
+    EXPECT_EQ(log[0].arg1, 3u);
+    EXPECT_EQ(log[0].done, 3u);
+    EXPECT_EQ(log[1].arg1, 3u);
+    EXPECT_EQ(log[1].done, 2u);
+    EXPECT_EQ(log[1].in, (Bytes{0x00, 0x0A}));
+    EXPECT_EQ(log[2].arg1, FT_PURGE_RX);
+    EXPECT_EQ(log[3].arg1, 11u);
+    EXPECT_EQ(log[3].arg2, 22u);
+    EXPECT_STREQ(vc::CallName(vc::Call::EeProgram), "FT_EE_Program");
+    EXPECT_EQ(vc::Writes(log).size(), 1u);
+    vc::ClearLog(id);
+    EXPECT_TRUE(vc::GetLog(id).empty());
+}
+
+TEST_F(BridgeTest, LogKeepsOnlyItsLastEntries) {
+    for (int i = 0; i < 100005; ++i) FT_Purge(handle, DWORD(i));
+    const auto log = vc::GetLog(id);
+    ASSERT_EQ(log.size(), 100000u);
+    EXPECT_EQ(log.front().arg1, 5u);
+    EXPECT_EQ(log.back().arg1, 100004u);
+}
+
+TEST_F(BridgeTest, BadPointersAreRefusedAndLogged) {
+    DWORD done = 0;
+    uint8_t b[2] = {};
+    EXPECT_EQ(FT_Write(handle, nullptr, 3, &done), FT_INVALID_PARAMETER);
+    EXPECT_EQ(FT_Write(handle, b, 1, nullptr), FT_INVALID_PARAMETER);
+    EXPECT_EQ(FT_Read(handle, nullptr, 2, &done), FT_INVALID_PARAMETER);
+    EXPECT_EQ(FT_Write(handle, nullptr, 0, &done), FT_OK);
+    EXPECT_EQ(vc::GetLog(id).size(), 4u);
+}
+
+}  // namespace
+}  // namespace d2xx_test
