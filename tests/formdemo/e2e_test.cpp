@@ -105,12 +105,12 @@ protected:
         ASSERT_TRUE(session->Connected());
         ASSERT_EQ(find<QAbstractButton>(window.get(), "Command5")->text(), "断开设备");
     }
-    // The channel-1 frames of the log as "axis:address=value".
-    QStringList queuedWrites()
+    // The write frames of a channel in the log as "axis:address=value".
+    QStringList writes(int channel)
     {
         QStringList out;
         for (const vc::Frame &f : vc::DecodeFrames(vc::GetLog(id))) {
-            if (f.channel != 1 || (f.kind != vc::FrameKind::Write16 && f.kind != vc::FrameKind::Write32))
+            if (f.channel != channel || (f.kind != vc::FrameKind::Write16 && f.kind != vc::FrameKind::Write32))
                 continue;
             const int32_t value =
                 f.kind == vc::FrameKind::Write16
@@ -138,7 +138,9 @@ TEST_F(EndToEnd, HomeAnAxisFromTheOriginWindowAndTheMainWindow)
     QWidget *origin = find(window.get(), "Dialog");
     EXPECT_EQ(find<QLineEdit>(origin, "Text1")->text(), "0");   // homeseq of X
     find<QLineEdit>(origin, "Text1")->setText("0");
+    vc::ClearLog(id);
     click(origin, "Command2");   // negative search: the switch lies at -5000
+    EXPECT_EQ(writes(0), (QStringList{"0:15=1", "0:64=-32768", "0:82=1"}));
     vc::AdvanceClock(id, 3'000'000);
     EXPECT_NE(vc::GetParam(id, 0, 106) & vc::kStatusOriginKnown, 0);
 
@@ -147,7 +149,7 @@ TEST_F(EndToEnd, HomeAnAxisFromTheOriginWindowAndTheMainWindow)
     click("Command9");
     vc::AdvanceClock(id, 2'000'000);
     EXPECT_EQ(Encp(id, 0), -5000);
-    EXPECT_EQ(queuedWrites(), (QStringList{"0:15=1", "0:7=-5000", "0:14=-1"}));
+    EXPECT_EQ(writes(1), (QStringList{"0:15=1", "0:7=-5000", "0:14=-1"}));
 }
 
 TEST_F(EndToEnd, TeachExportRunStopDisconnect)
@@ -220,9 +222,9 @@ TEST_F(EndToEnd, TeachExportRunStopDisconnect)
     const QStringList expected{"0:15=1", "1:15=1", "2:15=1",
                                "0:7=" + QString::number(x1), "0:14=-1", "1:7=" + QString::number(y1), "1:14=-1",
                                "2:7=0", "2:14=-1"};
-    const QStringList writes = queuedWrites();
+    const QStringList queued = writes(1);
     QStringList moves;
-    for (const QString &w : writes)
+    for (const QString &w : queued)
         if (w.contains(QStringLiteral(":%1=").arg(kTgpos)) || w.contains(QStringLiteral(":%1=").arg(kMov)) ||
             w.contains(QStringLiteral(":%1=").arg(kProfile)))
             moves << w;
