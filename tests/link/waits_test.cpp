@@ -79,10 +79,13 @@ TEST_F(LinkTest, WaitsTestTheFlagsOfTheirChannel)
          RC_NOT_ACKNOWLEDGED, RC_OK},
         {"RB empty never set", [](vc::DeviceId id, int ch) { vc::RbEmptyNeverSet(id, ch, vc::kForever); },
          VELMO_WaitForRBFIFONotEmpty, RC_OK, RC_NO_REPLY},
+        {"RB half full", [](vc::DeviceId id, int ch) { vc::PutStaleWords(id, ch, std::vector<uint16_t>(256, 1)); },
+         VELMO_WaitForRBFIFOHalfFull, RC_OK, RC_TRANSFER_FAILED},
     };
     for (const auto &c : cases) {
         for (int faulty = 0; faulty < 2; ++faulty) {
             vc::ClearFaults(m_id);
+            vc::ResetController(m_id);
             c.arm(m_id, faulty);
             EXPECT_EQ(c.wait(m_handle, faulty), c.onFaulty) << c.name << " on channel " << faulty;
             EXPECT_EQ(c.wait(m_handle, 1 - faulty), c.onOther) << c.name << ", other channel than " << faulty;
