@@ -32,10 +32,10 @@ std::optional<QString> WidgetPrompts::ChooseFileToOpen(QWidget *parent, const QS
 
 QStringList NameFilters(const QString &filter)
 {
-    const QStringList parts = filter.split(u'|');
+    const QStringList fields = filter.split(u'|');
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + u')';
+    for (qsizetype i = 0; i + 1 < fields.size(); i += 2)
+        filters << fields[i] + QStringLiteral(" (") + fields[i + 1] + u')';
     return filters;
 }
 

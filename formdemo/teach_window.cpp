@@ -52,12 +52,12 @@ TeachWindow::TeachWindow(Session &session, Prompts &prompts, PointGrid &pointTab
     } kJogs[] = {{"Command4", "Y-", 960, 360, 1, true},   {"Command6", "Z-", 2400, 360, 2, true},
                  {"Command2", "X-", 240, 720, 0, true},   {"Command3", "X+", 1680, 720, 0, false},
                  {"Command5", "Y+", 960, 1200, 1, false}, {"Command7", "Z+", 2400, 1200, 2, false}};
-    for (const auto &spec : kJogs) {
-        auto *button = new JogButton(QLatin1String(spec.name), QLatin1String(spec.caption), this);
+    for (const auto &jogButton : kJogs) {
+        auto *button = new JogButton(QLatin1String(jogButton.name), QLatin1String(jogButton.caption), this);
         button->setAutoDefault(false);
-        Place(button, spec.left, spec.top, 615, 375);
-        const int16_t axis = spec.axis;
-        const bool negative = spec.negative;
+        Place(button, jogButton.left, jogButton.top, 615, 375);
+        const int16_t axis = jogButton.axis;
+        const bool negative = jogButton.negative;
         connect(button, &JogButton::mouseDown, this, [this, axis, negative] { jog(axis, negative); });
         connect(button, &JogButton::mouseUp, this, [this, axis] { stopJog(axis); });
     }

@@ -48,3 +48,18 @@ TEST(ReadCommandFile, MissingFileOrDirectoryIsUnreadable)
 
 }  // namespace
 }  // namespace formdemo
+
+#include "prompts.h"
+
+namespace formdemo {
+namespace {
+
+TEST(NameFilters, PairsOfDescriptionAndPattern)
+{
+    EXPECT_EQ(NameFilters("txt(*.TXT)|*.txt|All Files (*.*)|*.*|"),
+              (QStringList{"txt(*.TXT) (*.txt)", "All Files (*.*) (*.*)"}));
+    EXPECT_EQ(NameFilters("odd|"), QStringList{});
+}
+
+}  // namespace
+}  // namespace formdemo
