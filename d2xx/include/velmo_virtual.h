@@ -52,7 +52,8 @@ VELMO_VC_API DeviceId DefaultController();
 
 // An unplugged controller vanishes from the device list; calls on a handle
 // opened before fail with FT_IO_ERROR (FT_Close still succeeds) until it is
-// replugged, after which the old handle works again.
+// replugged, after which the old handle works again. While a handle to it
+// stays open it cannot be opened a second time, plugged in or not.
 VELMO_VC_API void Unplug(DeviceId id);
 VELMO_VC_API void Replug(DeviceId id);
 
@@ -90,7 +91,11 @@ VELMO_VC_API void SetRom(DeviceId id, int address, uint16_t value);
 VELMO_VC_API uint8_t GetFlash(DeviceId id, uint32_t address);
 VELMO_VC_API void SetFlash(DeviceId id, uint32_t address, uint8_t value);
 
-// Words waiting in a channel's FIFOs (channel 0 or 1).
+// Words waiting in a channel's FIFOs (channel 0 or 1). Each FIFO holds 512
+// words and reads half full from 256. The CD FIFO holds the words of a frame
+// still coming and, on channel 1, the accepted frames queued behind a wait;
+// words arriving at a full FIFO are dropped (and counted), so a block longer
+// than 509 words cannot be taken and the reset register is the way out.
 VELMO_VC_API int CdFifoWords(DeviceId id, int channel);
 VELMO_VC_API int RbFifoWords(DeviceId id, int channel);
 
@@ -123,6 +128,13 @@ VELMO_VC_API void SetAdvancePerExchange(DeviceId id, uint64_t micros);
 VELMO_VC_API void SetExchangeDelay(DeviceId id, uint64_t micros);
 VELMO_VC_API uint64_t DeviceTimeMicros(DeviceId id);
 
+// Reading the bridge. Reply bytes are queued by the FT_Write that carries
+// their read commands, so no byte can arrive while an FT_Read waits: an
+// FT_Read that asks for more than is queued returns at once with FT_OK and
+// the bytes there are. In manual mode the device time then moves on by the
+// read time-out (FT_SetTimeouts; 300 ms from each open), as it would while a
+// host waits for a missing answer; in real-time mode no wall time is spent.
+
 // ---------------------------------------------------------------- log
 
 enum class Call {
@@ -143,8 +155,12 @@ struct Transfer {
     std::vector<uint8_t> out;   // bytes the controller took (Write: only those accepted)
     std::vector<uint8_t> in;    // bytes handed back (Read)
 };
-// Calls on handles that belong to no device (null, closed, unknown) are kept
-// in a separate log, so tests can see they were made.
+// Calls on handles that belong to no device (null, closed, unknown, or of a
+// removed controller) are kept in a separate log, so tests can see they were
+// made. Each log keeps its last 100000 entries, so that programs streaming
+// for a long time in real-time mode do not grow it without bound.
+// FT_ListDevices is logged only when a fault armed on the device answers it;
+// failed opens of a device are logged with a null handle.
 VELMO_VC_API std::vector<Transfer> GetLog(DeviceId id);
 VELMO_VC_API void ClearLog(DeviceId id);
 VELMO_VC_API std::vector<Transfer> GetStrayLog();

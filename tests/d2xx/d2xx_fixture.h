@@ -56,7 +56,9 @@ protected:
         velmo::vc::ResetAll();
         id = velmo::vc::DefaultController();
         velmo::vc::SetClockMode(id, velmo::vc::ClockMode::Manual);
-        ASSERT_EQ(FT_Open(0, &handle), FT_OK);
+        // By serial number: a real bridge, when one is attached, comes first.
+        char serial[] = "VV000001";
+        ASSERT_EQ(FT_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &handle), FT_OK);
         velmo::vc::ClearLog(id);
     }
     void TearDown() override { velmo::vc::ResetAll(); }
