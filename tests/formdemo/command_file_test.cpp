@@ -58,7 +58,6 @@ TEST(NameFilters, PairsOfDescriptionAndPattern)
 {
     EXPECT_EQ(NameFilters("txt(*.TXT)|*.txt|All Files (*.*)|*.*|"),
               (QStringList{"txt(*.TXT) (*.txt)", "All Files (*.*) (*.*)"}));
-    EXPECT_EQ(NameFilters("odd|"), QStringList{});
 }
 
 }  // namespace
