@@ -355,22 +355,64 @@ VELMO_API int32_t VELMO_CALL VELMO_EEPWaitForWrite(FT_HANDLE handle);
 VELMO_API uint8_t VELMO_CALL VELMO_ReadID25(FT_HANDLE handle, int32_t *result);
 
 /* ------------------------------------------------------------------------
- * Text commands and event programs (the parameter language).
+ * Text commands and event programs (the parameter language). `line` and
+ * `program` are zero-terminated byte strings, only read; null or malformed
+ * text, a name not in the dictionary, a bad number or an axis token other
+ * than one digit 0-7 is refused with 7 before anything is sent. Once
+ * accepted, a line gives whatever the device link returns (8 for a null
+ * handle).
  * --------------------------------------------------------------------- */
+
+/* "wr name value [axis]": writes a parameter with VELMO_SetParam. The verb
+ * is recognised by its first two letters in any case; the value is a
+ * decimal number, hexadecimal with the suffix h/H, or &name for that
+ * parameter's address; the axis defaults to 0. Read-only names are refused.
+ * Returns 7, or what VELMO_SetParam returns (10: call again). */
 VELMO_API int32_t VELMO_CALL VELMO_WRParamStr(FT_HANDLE handle, const char *line, int channel);
+
+/* "rd name [axis]": reads a parameter with VELMO_GetParam.
+ * value: out, laid out by the parameter's type: 16 bits (the upper half of
+ * a 32-bit variable is left as it was), 32 bits, or two 32-bit halves high
+ * first. Returns 7, or what VELMO_GetParam returns. */
 VELMO_API int32_t VELMO_CALL VELMO_RDParamStr(FT_HANDLE handle, const char *line, void *value, int channel);
+
+/* "wt name [axis]": sends a trigger for the parameter, always on command
+ * channel 1. Returns 7, or what VELMO_SetParam returns. */
 VELMO_API int32_t VELMO_CALL VELMO_WTParamStr(FT_HANDLE handle, const char *line);
+
+/* "LD name count value... [axis]": loads `count` consecutive dictionary
+ * parameters from `name` on in one block frame, one USB write, without
+ * waits or retries. The verb is exactly "LD". Returns 7 (also for a
+ * read-only entry in the run, or more than 201 words), or the send's code. */
 VELMO_API int32_t VELMO_CALL VELMO_LDParamStr(FT_HANDLE handle, const char *line, int channel);
+
+/* "EV target instruction... ENDEV": compiles an event program of at most
+ * 15 instructions and loads it with one 16-bit write frame per word,
+ * bracketed by its enable word (0 first, the instruction count last).
+ * Returns 7 when the program is refused (an operation its IF or @ prefix
+ * does not allow is found while loading: the enable word is then left at
+ * 0), or the result of the final count write. */
 VELMO_API int32_t VELMO_CALL VELMO_SetEventStr(FT_HANDLE handle, const char *program, int channel);
 
 /* ------------------------------------------------------------------------
- * Parameter dictionary.
+ * Parameter dictionary: 164 named parameters, looked up by exact,
+ * case-sensitive name; a null name is not in the dictionary. No device.
  * --------------------------------------------------------------------- */
+
+/* Looks a name up. Returns 1 when found, storing its address, type code
+ * (0-8) and its read-only and global flags; 0 when not, with *address = -1,
+ * *type = 8, *readOnly = 0 and *gev unchanged. All pointers: out, may
+ * be null. */
 VELMO_API int32_t VELMO_CALL VELMO_GetParamOption(const char *name, int16_t *address, int32_t *type, uint8_t *readOnly, uint8_t *gev);
+/* 1 when the name is read-only, else 0. */
 VELMO_API uint8_t VELMO_CALL VELMO_IsParamReadOnly(const char *name);
+/* 1 when the name is a global (controller-wide) parameter, else 0. */
 VELMO_API uint8_t VELMO_CALL VELMO_IsParamGev(const char *name);
+/* 1 when the name is in the dictionary, else 0. */
 VELMO_API uint8_t VELMO_CALL VELMO_IsVelmoParam(const char *name);
+/* The type code, or 8 when the name is not in the dictionary. */
 VELMO_API int32_t VELMO_CALL VELMO_GetParamType(const char *name);
+/* The address, or -1 when the name is not in the dictionary. */
 VELMO_API int32_t VELMO_CALL VELMO_GetParamAddr(const char *name);
 
 #ifdef __cplusplus
