@@ -45,6 +45,20 @@ void ResetDriverTime()
 
 DriverTime DriverTimeSpent() { return {g_nanos, g_calls}; }
 
+double ProbeNanosPerCall()
+{
+    constexpr int kCalls = 200000;
+    const DriverTime before{g_nanos, g_calls};
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCalls; ++i)
+        Timed([] { return static_cast<FT_STATUS>(FT_OK); });
+    const auto outside = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+    const double inside = static_cast<double>(g_nanos - before.nanos);
+    g_nanos = before.nanos;
+    g_calls = before.calls;
+    return (static_cast<double>(outside.count()) - inside) / kCalls;
+}
+
 }  // namespace velmo::bench
 
 using namespace velmo::bench;

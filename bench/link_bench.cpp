@@ -98,7 +98,8 @@ void RunAccess(benchmark::State &state, int32_t (*access)(FT_HANDLE))
     collect();
     const DriverTime driver = DriverTimeSpent();
     const double n = static_cast<double>(state.iterations());
-    state.counters["library_ns"] = static_cast<double>(totalNanos - driver.nanos) / n;
+    const double probes = ProbeNanosPerCall() * static_cast<double>(driver.calls);
+    state.counters["library_ns"] = (static_cast<double>(totalNanos - driver.nanos) - probes) / n;
     state.counters["driver_ns"] = static_cast<double>(driver.nanos) / n;
     state.counters["ft_calls"] = static_cast<double>(driver.calls) / n;
     state.counters["library_allocs"] = static_cast<double>(allocations.outsideDriver);

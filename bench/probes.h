@@ -23,6 +23,9 @@ struct DriverTime {
 };
 void ResetDriverTime();
 DriverTime DriverTimeSpent();
+// The time a shimmed call adds outside the interval it books as the
+// driver's (the clock reads themselves), per call.
+double ProbeNanosPerCall();
 
 // Set by the FT_* shims while the driver runs.
 extern thread_local bool t_inDriver;
