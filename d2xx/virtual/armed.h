@@ -8,7 +8,6 @@ namespace velmo::vc {
 class Armed {
 public:
     void Arm(int count) { m_count = count < 0 ? kForever : count; }
-    bool IsArmed() const { return m_count != 0; }
     // True (and one occurrence used) while armed.
     bool Take() {
         if (m_count == 0) return false;

@@ -17,7 +17,6 @@
 namespace velmo::vc {
 
 constexpr uint32_t kDefaultReadTimeoutMs = 300;
-constexpr uint32_t kDefaultWriteTimeoutMs = 1000;
 
 struct StatusFault {
     Armed armed;
@@ -40,7 +39,6 @@ struct Controller {
     DeviceClock clock;
     std::deque<uint8_t> received;   // reply bytes waiting for FT_Read
     uint32_t readTimeoutMs = kDefaultReadTimeoutMs;
-    uint32_t writeTimeoutMs = kDefaultWriteTimeoutMs;
     bool open = false;
     bool unplugged = false;
     hub::TransferLog log;

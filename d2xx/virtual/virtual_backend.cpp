@@ -58,11 +58,11 @@ public:
         return FT_OK;
     }
 
-    FT_STATUS SetTimeouts(uint32_t readMs, uint32_t writeMs) override {
+    // A write is taken whole at once, so only the read time-out counts.
+    FT_STATUS SetTimeouts(uint32_t readMs, uint32_t) override {
         Controller *c = Present();
         if (c == nullptr) return FT_IO_ERROR;
         c->readTimeoutMs = readMs;
-        c->writeTimeoutMs = writeMs;
         return FT_OK;
     }
 
@@ -152,7 +152,6 @@ public:
         c->open = true;
         c->received.clear();
         c->readTimeoutMs = kDefaultReadTimeoutMs;
-        c->writeTimeoutMs = kDefaultWriteTimeoutMs;
         opened = new VirtualPort(c->id);
         return FT_OK;
     }

@@ -2,6 +2,8 @@
 // purging, resetting, the clock itself and the transfer log.
 #include "d2xx_fixture.h"
 
+#include <chrono>
+
 namespace d2xx_test {
 namespace {
 
@@ -60,6 +62,21 @@ TEST_F(BridgeTest, ClockMovesInWholeTicksAndKeepsTheRest) {
     EXPECT_EQ(vc::DeviceTimeMicros(id), start + 250);
     vc::AdvanceClock(id, 200);   // 50 kept + 200
     EXPECT_EQ(vc::DeviceTimeMicros(id), start + 500);
+}
+
+TEST_F(BridgeTest, RealTimeClockNeverRunsAheadOfTheWallClock) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    vc::SetClockMode(id, vc::ClockMode::RealTime);
+    const uint64_t start = vc::DeviceTimeMicros(id);
+    for (int i = 0; i < 200; ++i) FifoStatus();
+    const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - wallStart);
+    EXPECT_LE(vc::DeviceTimeMicros(id) - start, uint64_t(wall.count()));
+    // Back in manual mode the clock stands still between calls.
+    vc::SetClockMode(id, vc::ClockMode::Manual);
+    const uint64_t stopped = vc::DeviceTimeMicros(id);
+    for (int i = 0; i < 200; ++i) FifoStatus();
+    EXPECT_EQ(vc::DeviceTimeMicros(id), stopped);
 }
 
 TEST_F(BridgeTest, EachWriteAndReadAdvancesTheManualClockByItsAmount) {

@@ -206,7 +206,10 @@ TEST_F(DeviceListTest, UnpluggedControllerVanishesAndItsHandleFailsUntilReplugge
     EXPECT_EQ(done, 0u);
     EXPECT_EQ(FT_Read(h, status, 2, &done), FT_IO_ERROR);
     EXPECT_EQ(FT_Purge(h, FT_PURGE_RX), FT_IO_ERROR);
+    FT_HANDLE other = nullptr;
+    EXPECT_EQ(FT_Open(1, &other), FT_DEVICE_NOT_FOUND);
     vc::Replug(second);
+    EXPECT_EQ(FT_Open(1, &other), FT_DEVICE_NOT_OPENED) << "the old handle still holds it";
     EXPECT_EQ(FT_Write(h, status, 3, &done), FT_OK);
     EXPECT_EQ(FT_Read(h, status, 2, &done), FT_OK);
     EXPECT_EQ(done, 2u);
