@@ -79,14 +79,18 @@ int32_t VELMO_CALL VELMO_ResetDevice(FT_HANDLE handle)
     return MapStatus(FT_ResetDevice(handle), kResetRows, RC_DEVICE_ERROR);
 }
 
+// The counts are 32-bit unsigned everywhere; the casts keep this compiling
+// where DWORD is spelled unsigned long (a Windows D2XX header).
 int32_t VELMO_CALL VELMO_Read(FT_HANDLE handle, void *buffer, uint32_t bytesToRead, uint32_t *bytesRead)
 {
-    return MapStatus(FT_Read(handle, buffer, bytesToRead, reinterpret_cast<LPDWORD>(bytesRead)), kReadRows, RC_DEVICE_ERROR);
+    return MapStatus(FT_Read(handle, buffer, bytesToRead, reinterpret_cast<LPDWORD>(bytesRead)), kReadRows,
+                     RC_DEVICE_ERROR);
 }
 
 int32_t VELMO_CALL VELMO_Write(FT_HANDLE handle, void *buffer, uint32_t bytesToWrite, uint32_t *bytesWritten)
 {
-    return MapStatus(FT_Write(handle, buffer, bytesToWrite, reinterpret_cast<LPDWORD>(bytesWritten)), kWriteRows, RC_DEVICE_ERROR);
+    return MapStatus(FT_Write(handle, buffer, bytesToWrite, reinterpret_cast<LPDWORD>(bytesWritten)), kWriteRows,
+                     RC_DEVICE_ERROR);
 }
 
 int32_t VELMO_CALL VELMO_ReadProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data)
