@@ -2,6 +2,9 @@
 # velmodll.def: every name at exactly its ordinal, and no function in the
 # ordinal slots the .def leaves empty; notifications use PostMessageW.
 # cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DDLL=velmodll.dll -DDEF=velmodll.def -P check_dll_exports.cmake
+if(NOT OBJDUMP)
+  message(FATAL_ERROR "x86_64-w64-mingw32-objdump not found (Debian: binutils-mingw-w64-x86-64)")
+endif()
 if(NOT EXISTS "${DLL}")
   message(FATAL_ERROR "${DLL} is missing: build the mingw preset first (./dev.sh test does)")
 endif()
