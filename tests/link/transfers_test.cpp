@@ -190,6 +190,13 @@ TEST_F(NotifyTest, EachCompletedTransferIsPostedWithCountAndDirection)
     VELMO_GetRom(m_handle, 5, &rc);
     ASSERT_EQ(rc, RC_OK);
     EXPECT_EQ(Notes(), (std::vector<Note>{{13, 256}, {2, 512}}));
+
+    // A 32-bit reply: its value as one 4-byte read, then the checksum word.
+    int32_t wide = 0;
+    ASSERT_EQ(VELMO_GetParam(m_handle, 0, 30, &wide, ACCESS_32, 0), RC_OK);
+    const std::vector<Note> notes = Notes();
+    ASSERT_GE(notes.size(), 4u);
+    EXPECT_EQ(std::vector<Note>(notes.end() - 4, notes.end()), (std::vector<Note>{{3, 256}, {4, 512}, {3, 256}, {2, 512}}));
 }
 
 TEST_F(NotifyTest, FailedTransfersAndNullHandlesPostNothing)
