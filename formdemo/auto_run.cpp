@@ -7,7 +7,7 @@ void RunPoints(Session &session, const PointGrid &grid)
     const int points = grid.rows() - 1;
     for (int16_t axis = 0; axis < 3; ++axis)
         session.SendWrite(QStringLiteral("wr profile 1 ") + QString::number(axis));
-    if (points < 1)
+    if (points < 1)   // nothing to visit: the loop below would never yield
         return;
     while (!session.RunStopped) {
         for (int row = 1; row <= points; ++row) {

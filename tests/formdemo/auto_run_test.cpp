@@ -1,7 +1,9 @@
 // The automatic run and the motion display through the main window: the
 // nineteen lines of a point, the restarts on empty cells, stop, failures,
 // and a close during the run.
+#include "auto_run.h"
 #include "flex_grid.h"
+#include "point_table.h"
 #include "harness.h"
 
 #include <QPointer>
@@ -265,6 +267,45 @@ TEST_F(RunTest, DisplayIsNotRearmedOnceStopped)
     QMetaObject::invokeMethod(timer2, "timeout");
     EXPECT_EQ(h.recorder.lines().size(), 6);
     EXPECT_FALSE(timer2->isActive());
+}
+
+TEST(RunPoints, RowsAddedDuringTheRunWaitForTheNextStart)
+{
+    RecordingTable recorder;
+    Session session(recorder.table());
+    recorder.watch(session);
+    session.DeviceHandle = RecordingTable::Handle();
+    session.RunStopped = false;
+    FlexGrid grid(nullptr);
+    SetUpPointTable(grid, 2);
+    for (int col = 1; col <= 3; ++col)
+        grid.setText(1, col, QString::number(col));
+    recorder.onCall = [&](const Call &) -> std::optional<int32_t> {
+        if (recorder.calls.size() == 3 + 1) {
+            AddPointRow(grid);
+            for (int col = 1; col <= 3; ++col)
+                grid.setText(2, col, "9");
+        }
+        if (recorder.calls.size() == 3 + 19 * 2)
+            session.RunStopped = true;
+        return std::nullopt;
+    };
+    RunPoints(session, grid);
+    const QStringList point = PointLines("1", "2", "3", 1000);
+    EXPECT_EQ(recorder.lines(), kProfiles + point + point);
+}
+
+TEST(RunPoints, ATableWithoutPointRowsEndsAtOnce)
+{
+    RecordingTable recorder;
+    Session session(recorder.table());
+    recorder.watch(session);
+    session.DeviceHandle = RecordingTable::Handle();
+    session.RunStopped = false;
+    FlexGrid grid(nullptr);
+    SetUpPointTable(grid, 1);
+    RunPoints(session, grid);
+    EXPECT_EQ(recorder.lines(), kProfiles);
 }
 
 }  // namespace
