@@ -1,0 +1,228 @@
+// The program's dialogs over the real library and a virtual controller on
+// its manual clock: search, connect, limits, origin, teach, export, run,
+// stop and disconnect, checked against the controller's own memory.
+#include "dialog_fixture.h"
+#include "library_table.h"
+#include "messages.h"
+#include "origin_dialog.h"
+#include "param_dialog.h"
+#include "point_grid.h"
+#include "teach_dialog.h"
+#include "velmo_virtual.h"
+#include "velmo_virtual_axes.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QRadioButton>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+namespace vc = velmo::vc;
+
+namespace {
+
+constexpr uint64_t kTick = 250;   // µs of device time per servo tick
+constexpr uint64_t kMs = 1000;
+constexpr int kWaitMs = 20000;    // bound on waiting for the window timer or the worker
+
+// Parameter addresses the test reads back from the controller's memory.
+constexpr int kMaxvel = 9, kAccel = 11, kJerk = 13, kHmposp = 72, kStatus = 106, kPos = 112;
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    EndToEndTest()
+    {
+        vc::ResetAll();
+        id = vc::DefaultController();
+        vc::SetClockMode(id, vc::ClockMode::Manual);
+        main = std::make_unique<MainDialog>(layer, prompts);
+        main->show();
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    ~EndToEndTest() override
+    {
+        main.reset();
+        QApplication::processEvents();
+        vc::ResetAll();
+    }
+
+    template <class T = QPushButton>
+    static T *Control(QWidget *dialog, int id) { return dialog->findChild<T *>(QString::number(id)); }
+    static void Click(QWidget *dialog, int id) { Control(dialog, id)->click(); }
+    static QString Text(QWidget *dialog, int id) { return Control<QLineEdit>(dialog, id)->text(); }
+
+    void Connect()
+    {
+        Click(main.get(), 1044);
+        Click(main.get(), 1043);
+        ASSERT_TRUE(layer.IsConnected());
+    }
+    template <class T>
+    T *Open(int button)
+    {
+        Click(main.get(), button);
+        return main->findChildren<T *>().back();
+    }
+    void Advance(uint64_t micros)
+    {
+        vc::AdvanceClock(id, micros);
+        QApplication::processEvents();
+    }
+    int32_t Pos(int axis) { return static_cast<int32_t>(vc::GetParam32(id, axis, kPos)); }
+    std::array<int32_t, 3> Positions() { return {Pos(0), Pos(1), Pos(2)}; }
+    // Advances tick by tick until X, Y and Z stand at `point` (followers to
+    // within a count). The device time this takes does not matter; the wall
+    // time bounds the wait for the worker to queue its lines.
+    bool RunUntilAt(const std::array<int32_t, 3> &point)
+    {
+        QDeadlineTimer deadline(kWaitMs);
+        while (!deadline.hasExpired()) {
+            Advance(kTick);
+            const auto p = Positions();
+            if (std::abs(p[0] - point[0]) <= 1 && std::abs(p[1] - point[1]) <= 1 && std::abs(p[2] - point[2]) <= 1)
+                return true;
+            std::this_thread::yield();
+        }
+        return false;
+    }
+    // Waits (the clock standing) until the motion display shows `point`.
+    bool DisplayShows(const std::array<int32_t, 3> &point)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (int axis = 0; axis < 3; ++axis) {
+                    if (std::abs(Text(main.get(), 1013 + axis).toInt() - point[static_cast<size_t>(axis)]) > 1
+                        || Text(main.get(), 1013 + axis).isEmpty())
+                        return false;
+                }
+                return true;
+            },
+            kWaitMs);
+    }
+    // Holds a jog button for `micros` of device time, then lets the axis stop.
+    void Jog(TeachDialog *teach, int button, uint64_t micros)
+    {
+        QTest::mousePress(Control(teach, button), Qt::LeftButton);
+        Advance(micros);
+        QTest::mouseRelease(Control(teach, button), Qt::LeftButton);
+        Advance(500 * kMs);
+    }
+
+    vc::DeviceId id = vc::kNoDevice;
+    CommandLayer layer{LinkedLibrary()};
+    RecordingPrompts prompts;
+    std::unique_ptr<MainDialog> main;
+};
+
+TEST_F(EndToEndTest, SearchConnectSetLimitsAndDisconnect)
+{
+    Click(main.get(), 1044);
+    auto *list = Control<QComboBox>(main.get(), 1042);
+    ASSERT_GE(list->count(), 1);
+    EXPECT_EQ(list->currentText(), "Velmo Virtual Controller[0]");
+    Click(main.get(), 1043);
+    EXPECT_EQ(Control(main.get(), 1043)->text(), "断开设备");
+
+    auto *params = Open<ParamDialog>(1008);
+    EXPECT_EQ(Text(params, 1032), "20000");   // the controller's defaults
+    EXPECT_EQ(Text(params, 1035), "100000");
+    EXPECT_EQ(Text(params, 1038), "0");
+    const char *values[] = {"40000", "41000", "42000", "200000", "210000", "220000", "5", "6", "7"};
+    for (int i = 0; i < 9; ++i)
+        Control<QLineEdit>(params, 1032 + i)->setText(values[i]);
+    Click(params, 1008);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(vc::GetParam32(id, axis, kMaxvel), 40000u + 1000u * static_cast<uint32_t>(axis));
+        EXPECT_EQ(vc::GetParam32(id, axis, kAccel), 200000u + 10000u * static_cast<uint32_t>(axis));
+        EXPECT_EQ(vc::GetParam(id, axis, kJerk), 5 + axis);
+    }
+    auto *again = Open<ParamDialog>(1008);
+    EXPECT_EQ(Text(again, 1034), "42000");
+
+    Click(main.get(), 1043);
+    EXPECT_FALSE(layer.IsConnected());
+    EXPECT_EQ(Control(main.get(), 1043)->text(), "连接设备");
+    Click(params, 1008);
+    EXPECT_THAT(prompts.messages, ElementsAre(kNotConnected));
+}
+
+TEST_F(EndToEndTest, SearchTheOriginAndReturnToIt)
+{
+    Connect();
+    auto *origin = Open<OriginDialog>(1005);
+    EXPECT_EQ(Text(origin, 1014), "0");
+    Click(origin, 1016);   // X, negative direction: the switch at -5000
+    Advance(3000 * kMs);
+    EXPECT_NE(vc::GetParam(id, 0, kStatus) & vc::kStatusOriginKnown, 0);
+    EXPECT_EQ(static_cast<int32_t>(vc::GetParam32(id, 0, kHmposp)), -5000);
+    EXPECT_NE(Pos(0), -5000);   // at rest beyond the switch
+
+    Click(main.get(), 1002);
+    Advance(2000 * kMs);
+    EXPECT_EQ(Pos(0), -5000);
+
+    Control<QRadioButton>(origin, 1012)->click();
+    Click(origin, 1015);   // Y, positive direction: runs to the travel end
+    Advance(12000 * kMs);
+    EXPECT_EQ(Pos(1), 50000);
+    Click(main.get(), 1003);
+    EXPECT_THAT(prompts.messages, ElementsAre(kSearchOriginFirst));
+
+    Control<QRadioButton>(origin, 1013)->click();
+    Click(origin, 1017);   // Z: the current position is the origin
+    EXPECT_NE(vc::GetParam(id, 2, kStatus) & vc::kStatusOriginKnown, 0);
+    EXPECT_EQ(static_cast<int32_t>(vc::GetParam32(id, 2, kHmposp)), 0);
+}
+
+TEST_F(EndToEndTest, TeachTwoPointsExportRunStopAndDisconnect)
+{
+    Connect();
+    auto *teach = Open<TeachDialog>(1007);
+    EXPECT_EQ(Text(teach, 1026), "0.50");
+
+    Jog(teach, 1020, 500 * kMs);   // X+
+    Click(teach, 1030);
+    const std::array<int32_t, 3> p1 = Positions();
+    Jog(teach, 1023, 300 * kMs);   // Y-
+    Jog(teach, 1024, 200 * kMs);   // Z+
+    Click(teach, 1030);
+    const std::array<int32_t, 3> p2 = Positions();
+    ASSERT_GT(p1[0], 0);
+    ASSERT_LT(p2[1], 0);
+    ASSERT_GT(p2[2], 0);
+    EXPECT_EQ(teach->Table().TextMatrix(1, 1), QString::number(p1[0]));
+    EXPECT_EQ(teach->Table().TextMatrix(2, 2), QString::number(p2[1]));
+
+    Click(teach, 1031);
+    PointGrid &points = main->Points();
+    EXPECT_EQ(points.TextMatrix(2, 3), QString::number(p2[2]));
+    EXPECT_EQ(points.TextMatrix(3, 1), "");
+
+    Click(main.get(), 1001);
+    EXPECT_EQ(Control(main.get(), 1001)->text(), "停止");
+    ASSERT_TRUE(RunUntilAt(p1));
+    EXPECT_TRUE(DisplayShows(p1));
+    ASSERT_TRUE(RunUntilAt(p2));
+    EXPECT_TRUE(DisplayShows(p2));
+    ASSERT_TRUE(RunUntilAt(p1));   // the next pass starts over at point1
+
+    Click(main.get(), 1001);
+    // The worker finishes its row as the controller takes the queued lines.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            Advance(10 * kMs);
+            return Control(main.get(), 1001)->text() == "自动运行" && !main->RunInProgress();
+        },
+        kWaitMs));
+    EXPECT_THAT(prompts.messages, IsEmpty());
+    EXPECT_TRUE(Control(main.get(), 1007)->isEnabled());
+
+    Click(main.get(), 1043);
+    EXPECT_FALSE(layer.IsConnected());
+    EXPECT_THAT(prompts.messages, IsEmpty());
+}
+
+}  // namespace
