@@ -96,7 +96,7 @@ VELMO_API int32_t VELMO_CALL VELMO_WRParamStr(FT_HANDLE handle, const char *line
 
 // line -> rd name [axis]
 VELMO_API int32_t VELMO_CALL VELMO_RDParamStr(FT_HANDLE handle, const char *line, void *value, int channel) {
-    if (line == nullptr || value == nullptr) {
+    if (line == nullptr) {
         return RC_BAD_ARGUMENT;
     }
     TokenReader reader(line);
