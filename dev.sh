@@ -45,11 +45,9 @@ test_job() {
   build mingw
   build default
   ctest --preset default
-  # ThreadSanitizer build of the operator programs' run/stop tests.
-  if grep -q tsan tests/dlgdemo/CMakeLists.txt 2>/dev/null; then
-    build tsan
-    ctest --preset tsan
-  fi
+  # ThreadSanitizer build of the dialog demo's run/stop/disconnect tests.
+  build tsan dlgdemo_run_thread_test
+  ctest --preset tsan
   # libFuzzer targets, a short fixed run each.
   if [ -f tests/fuzz/CMakeLists.txt ]; then
     build fuzz
