@@ -1,5 +1,11 @@
 #!/usr/bin/env bash
-# The main job: a short tour of the system on the virtual controller.
+# The main job on the virtual controller: the console's tour of the library,
+# then the dialog demo (under Xvfb, with a screenshot, when there is no display).
 set -euo pipefail
 build=${1:-build/default}
-"$build/tools/d2xx_tour/d2xx_tour"
+cd "$(dirname "$0")/.."
+bash tools/velmo/tour.sh "$build"
+if [ -f dlgdemo/run_demo.sh ]; then
+  echo
+  bash dlgdemo/run_demo.sh "$build"
+fi
