@@ -13,11 +13,9 @@
 namespace velmo {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // verb -> two letters, either case, then anything (wr, WR, write ...)
 bool VerbIs(const char *token, char first, char second) {
-    return Upper(token[0]) == first && Upper(token[1]) == second;
+    return AsciiUpper(token[0]) == first && AsciiUpper(token[1]) == second;
 }
 
 bool ReadVerb(TokenReader &reader, char first, char second) {
@@ -39,7 +37,7 @@ bool ReadAxis(TokenReader &reader, int &axis) {
         return false;
     }
     axis = token[0] - '0';
-    return FrameFits(axis, 0);
+    return axis <= kMaxAxis;
 }
 
 // The value of wr: a number, or & and a dictionary name for its address.

@@ -7,11 +7,9 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Value of a digit in "0123456789ABCDEF" (either case), or -1.
 int DigitValue(char c) {
-    const char upper = Upper(c);
+    const char upper = AsciiUpper(c);
     for (int i = 0; i < 16; ++i) {
         if (kDigits[i] == upper) {
             return i;
@@ -28,6 +26,8 @@ bool HasHexSuffix(const char *token, size_t length) {
 }  // namespace
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 size_t NextToken(const char *text, TokenBuffer &token, size_t position) {
     while (IsSeparator(text[position])) {

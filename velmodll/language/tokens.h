@@ -16,6 +16,8 @@ using TokenBuffer = char[kTokenBytes];
 constexpr size_t kTokenTooLong = SIZE_MAX;
 
 bool IsSeparator(char c);
+// ASCII upper case; other bytes unchanged (no locale).
+char AsciiUpper(char c);
 
 // Copies the next token at or after `position` into `token` and returns the
 // position of the character that ended it (a separator or the terminating
