@@ -71,6 +71,12 @@ TEST_F(Console, ExecReportsEveryFailureAndGoesOn) {
               "wr tgvel 5  ok\n");
 }
 
+TEST_F(Console, ExecNamesTheLinksFailures) {
+    vc::StickCdHalfFull(vc::DefaultController(), 1, vc::kForever);
+    EXPECT_EQ(Velmo({"exec", "-c", "1", "wr mov -1 0"}), kExitFailed);
+    EXPECT_EQ(m_out.str(), "wr mov -1 0  error 10 RC_COMMAND_FIFO_FULL (the command FIFO is half full: call again)\n");
+}
+
 TEST_F(Console, ExecChoosesDeviceAndChannel) {
     vc::DeviceInfo second;
     second.description = "Bench Controller";

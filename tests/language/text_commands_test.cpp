@@ -84,6 +84,19 @@ TEST_F(WriteLines, NullHandleComesBackFromTheLink) {
     EXPECT_EQ(VELMO_WRParamStr(nullptr, "wr tgvel", 0), RC_BAD_ARGUMENT);
 }
 
+TEST_F(WriteLines, AcceptedLinesReturnWhatTheLinkReports) {
+    vc::StickCdHalfFull(m_id, 1, vc::kForever);
+    EXPECT_EQ(VELMO_WRParamStr(m_handle, "wr mov -1 0", 1), RC_COMMAND_FIFO_FULL);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(VELMO_WRParamStr(m_handle, "wr mov -1 0", 0), RC_OK);   // channel 0 has room
+
+    vc::ClearFaults(m_id);
+    vc::ClearLog(m_id);
+    vc::StickWsFlag(m_id, 0, vc::kForever);
+    EXPECT_EQ(VELMO_WRParamStr(m_handle, "wr tgvel 5", 0), RC_NOT_ACKNOWLEDGED);
+    EXPECT_EQ(Frames().size(), 4u);   // the same frame, four attempts
+}
+
 TEST_F(ReadLines, RequestKindFollowsTheType) {
     const Accepted cases[] = {
         {"rd tgvel 0", 0, "c0 R32 a0 @2 []"},
