@@ -74,20 +74,26 @@ protected:
     int32_t Pos(int axis) { return static_cast<int32_t>(vc::GetParam32(id, axis, kPos)); }
     std::array<int32_t, 3> Positions() { return {Pos(0), Pos(1), Pos(2)}; }
     // Advances tick by tick until X, Y and Z stand at `point` (followers to
-    // within a count). The device time this takes does not matter; the wall
-    // time bounds the wait for the worker to queue its lines.
+    // within a count). The clock moves only while channel 1 holds queued
+    // lines: with an empty queue the axes have nothing to do, and the test
+    // leaves the worker time to queue the next row. The wall time bounds the
+    // wait for the worker.
     bool RunUntilAt(const std::array<int32_t, 3> &point)
     {
         QDeadlineTimer deadline(kWaitMs);
         while (!deadline.hasExpired()) {
-            Advance(kTick);
+            if (vc::CdFifoWords(id, 1) == 0) {
+                QTest::qWait(1);
+                continue;
+            }
+            vc::AdvanceClock(id, kTick);
             const auto p = Positions();
             if (std::abs(p[0] - point[0]) <= 1 && std::abs(p[1] - point[1]) <= 1 && std::abs(p[2] - point[2]) <= 1)
                 return true;
-            std::this_thread::yield();
         }
         return false;
     }
+
     // Waits (the clock standing) until the motion display shows `point`.
     bool DisplayShows(const std::array<int32_t, 3> &point)
     {
