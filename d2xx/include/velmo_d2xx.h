@@ -28,10 +28,19 @@
 extern "C" {
 #endif
 
+/* 32-bit unsigned everywhere; on Windows spelled as <windows.h> spells them,
+   so that a host may include both headers. */
+#if defined(_WIN32)
+typedef unsigned long DWORD;
+typedef unsigned long ULONG;
+typedef unsigned short WORD;
+typedef unsigned char UCHAR;
+#else
 typedef uint32_t DWORD;
 typedef uint32_t ULONG;
 typedef uint16_t WORD;
 typedef uint8_t UCHAR;
+#endif
 typedef DWORD FT_STATUS;
 typedef void *FT_HANDLE;
 typedef void *PVOID;
