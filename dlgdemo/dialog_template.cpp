@@ -52,6 +52,13 @@ QWidget *CreateControl(QDialog &dialog, const ControlTemplate &control, const Di
     case ControlKind::GroupBox: {
         auto *box = new QGroupBox(text, &dialog);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // As a dialog's group box: the frame's top edge runs through the
+        // middle of the title, at the box's given top plus half a line.
+        const int half = box->fontMetrics().height() / 2;
+        box->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: %1px; }"
+                                          "QGroupBox::title { subcontrol-origin: margin; left: %2px; padding: 0 2px; }")
+                               .arg(half)
+                               .arg(units.X(2)));
         return box;
     }
     case ControlKind::Label:

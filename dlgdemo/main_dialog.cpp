@@ -92,6 +92,8 @@ MainDialog::MainDialog(CommandLayer &layer, Prompts &prompts, QWidget *parent)
     BindCellEditing(*this, *m_grid, *m_editor);
     m_layer.SetRunActive(false);
 
+    m_statusTimer.setObjectName(QStringLiteral("statusTimer"));   // timer 1
+    m_statusTimer.setParent(this);
     m_statusTimer.setInterval(kStatusIntervalMs);
     connect(&m_statusTimer, &QTimer::timeout, this, &MainDialog::StatusTick);
 

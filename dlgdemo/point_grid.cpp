@@ -36,6 +36,12 @@ PointGrid::PointGrid(QWidget *parent) : QTableWidget(parent)
         header->setMinimumSectionSize(1);
     }
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Beyond the last row and column the grid shows its grey background;
+    // the cells keep the usual base colour (see SetRows).
+    m_cellBackground = palette().color(QPalette::Base);
+    QPalette background = palette();
+    background.setColor(QPalette::Base, palette().color(QPalette::Mid));
+    setPalette(background);
     const int rowPixels = kDefaultRowTwips / TwipsPerPixelY();
     verticalHeader()->setDefaultSectionSize(rowPixels);
     horizontalHeader()->setFixedHeight(rowPixels);
@@ -55,8 +61,15 @@ void PointGrid::SetRows(int rows)
     rows = std::max(rows, 1);
     const int old = rowCount();
     setRowCount(rows - 1);
-    for (int r = old; r < rows - 1; ++r)
+    for (int r = old; r < rows - 1; ++r) {
         setVerticalHeaderItem(r, new QTableWidgetItem);   // an empty label, not a number
+        for (int col = 1; col < kColumns; ++col) {
+            auto *cell = new QTableWidgetItem;
+            cell->setTextAlignment(m_alignment[static_cast<size_t>(col)]);
+            cell->setBackground(m_cellBackground);
+            setItem(r, col - 1, cell);
+        }
+    }
     m_snapshot.SetRowCount(rows);
     if (rows > 1 && !currentIndex().isValid())
         setCurrentCell(0, 0);
@@ -146,16 +159,9 @@ int PointGrid::ColPos(int col) const
 
 QTableWidgetItem *PointGrid::CellItem(int row, int col)
 {
-    // The fixed cells' items exist from the start (constructor, SetRows).
     if (row == 0)
         return horizontalHeaderItem(col - 1);
     if (col == 0)
         return verticalHeaderItem(row - 1);
-    QTableWidgetItem *cell = item(row - 1, col - 1);
-    if (!cell) {
-        cell = new QTableWidgetItem;
-        cell->setTextAlignment(m_alignment[static_cast<size_t>(col)]);
-        setItem(row - 1, col - 1, cell);
-    }
-    return cell;
+    return item(row - 1, col - 1);   // every cell has its item from SetRows
 }

@@ -52,5 +52,6 @@ private:
     static constexpr int kBorder = 2;
     std::vector<Qt::Alignment> m_alignment = std::vector<Qt::Alignment>(kColumns, Qt::AlignLeft | Qt::AlignVCenter);
     QString m_corner;
+    QColor m_cellBackground;
     PointSnapshot m_snapshot;
 };

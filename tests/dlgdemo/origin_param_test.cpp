@@ -87,6 +87,18 @@ TEST_F(OriginDialogTest, WithoutADeviceEveryButtonSaysSoAndTheMarkStays)
     EXPECT_TRUE(library.Calls().empty());
 }
 
+TEST_F(OriginDialogTest, EnterPressesTheDefaultButton)
+{
+    for (QDialog *dialog : {static_cast<QDialog *>(Open<OriginDialog>(1005)), static_cast<QDialog *>(Open<ParamDialog>(1008))}) {
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog->findChild<QWidget *>("1014") ? dialog->findChild<QWidget *>("1014")
+                                                             : dialog->findChild<QWidget *>("1032"),
+                        Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible()) << dialog->windowTitle().toStdString();
+    }
+}
+
 class ParamDialogTest : public DialogTest {};
 
 TEST_F(ParamDialogTest, OpeningReadsTheNineLimitsAxisByAxis)

@@ -6,6 +6,7 @@
 #include "point_grid.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -94,6 +95,7 @@ TEST_F(RunThreadTest, StopBetweenRowsAndASecondPressWhileStopping)
     });
     Click(main.get(), 1001);
     EXPECT_EQ(RunCaption(), "停止");
+    EXPECT_TRUE(main->findChild<QTimer *>("statusTimer")->isActive());
     EXPECT_TRUE(Control(main.get(), 1001)->isEnabled());
     EXPECT_FALSE(Control(main.get(), 1007)->isEnabled());
     ASSERT_TRUE(gate.WaitReached());
@@ -113,6 +115,7 @@ TEST_F(RunThreadTest, StopBetweenRowsAndASecondPressWhileStopping)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "WR1 wr tgpos 0 0"), 0);   // row 2 never started
     EXPECT_THAT(prompts.messages, IsEmpty());
     EXPECT_TRUE(Control(main.get(), 1007)->isEnabled());
+    EXPECT_FALSE(main->findChild<QTimer *>("statusTimer")->isActive());   // the display stops changing
     ExpectSerialised();
 }
 

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Starts velmo_dlgdemo on the virtual controller (the d2xx layer always lists
+# one). With a display the program runs there until it is closed. Without one
+# it runs under Xvfb, a screenshot of the screen goes to
+# <build>/dlgdemo/dlgdemo.png, and the program is closed again.
+#   dlgdemo/run_demo.sh [build-dir]     (default build/default)
+set -euo pipefail
+build=$(cd "${1:-build/default}" && pwd)
+program="$build/dlgdemo/velmo_dlgdemo"
+shot="$build/dlgdemo/dlgdemo.png"
+[ -x "$program" ] || { echo "run_demo.sh: $program not built" >&2; exit 1; }
+
+if [ "${VELMO_DEMO_UNDER_XVFB:-}" != 1 ]; then
+  [ -n "${DISPLAY:-}" ] && exec "$program"
+  VELMO_DEMO_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 800x500x24" "$0" "$build"
+fi
+
+# Under Xvfb: wait for the main dialog, photograph the screen, close it.
+"$program" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  xwininfo -root -tree 2>/dev/null | grep -q '"Dlg_Example_VELMO"' && break
+  kill -0 "$pid" 2>/dev/null || { echo "run_demo.sh: velmo_dlgdemo ended early" >&2; exit 1; }
+  sleep 0.1
+done
+sleep 0.5   # let the first paint finish
+import -window root "$shot"
+echo "velmo_dlgdemo ran under Xvfb; screenshot: $shot"
