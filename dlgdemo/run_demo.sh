@@ -19,8 +19,15 @@ fi
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  xwininfo -root -tree 2>/dev/null | grep -q '"Dlg_Example_VELMO"' && break
+shown() {   # the main dialog is on the screen (xwininfo: x11-utils)
+  if command -v xwininfo >/dev/null; then
+    xwininfo -root -tree 2>/dev/null | grep -q '"Dlg_Example_VELMO"'
+  else
+    [ "$1" -ge 30 ]   # without xwininfo: give it three seconds
+  fi
+}
+for i in $(seq 100); do
+  shown "$i" && break
   kill -0 "$pid" 2>/dev/null || { echo "run_demo.sh: velmo_dlgdemo ended early" >&2; exit 1; }
   sleep 0.1
 done

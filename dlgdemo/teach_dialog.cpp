@@ -142,7 +142,7 @@ bool TeachDialog::eventFilter(QObject *watched, QEvent *event)
         return false;
     // The control that received the button-down: the dialog's own child
     // that holds the widget (a grid's viewport belongs to the grid).
-    while (widget->parentWidget() && widget->parentWidget() != this)
+    while (widget != this && widget->parentWidget() != this)
         widget = widget->parentWidget();
     m_pressedControl = ControlId(widget);
     if (const JogButton *jog = JogButtonOf(m_pressedControl)) {
