@@ -6,10 +6,8 @@
 #include "velmodll.h"
 
 #if defined(_WIN32)
-// Declared here rather than through <windows.h>, whose DWORD and ULONG
-// typedefs differ from those of velmo_d2xx.h.
-extern "C" __declspec(dllimport) int __stdcall PostMessageW(void *window, unsigned int message, uintptr_t wParam,
-                                                            intptr_t lParam);
+#  define WIN32_LEAN_AND_MEAN
+#  include <windows.h>
 #else
 #  include <cerrno>
 #  include <csignal>
@@ -32,7 +30,7 @@ void *g_target = nullptr;
 void NotifyTransfer(uint32_t bytes, uint32_t direction)
 {
     if (g_target != nullptr)
-        PostMessageW(g_target, VELMO_NOTIFY_MESSAGE, bytes, direction);
+        PostMessageW(static_cast<HWND>(g_target), VELMO_NOTIFY_MESSAGE, bytes, direction);
 }
 
 #else
