@@ -111,13 +111,19 @@ TEST_F(LinkTest, AccessKindThatNamesNoFrameIsRefusedAfterTheWait)
     EXPECT_EQ(VELMO_SetParam(m_handle, 0, 5, &value, 0x03000000, 0), RC_BAD_ARGUMENT);
     EXPECT_EQ(Count(vc::Call::Purge), 1);
     EXPECT_EQ(Writes(), std::vector<Bytes>{kFifoStatusRead});
+    // Without a value too: such a kind reads none.
+    vc::ClearLog(m_id);
+    EXPECT_EQ(VELMO_SetParam(m_handle, 0, 5, nullptr, 0x03000000, 0), RC_BAD_ARGUMENT);
+    EXPECT_EQ(Writes(), std::vector<Bytes>{kFifoStatusRead});
 
     const uint32_t readRefused[] = {ACCESS_TRIGGER, ACCESS_BLOCK + 1, 0x03000000, 0};
     for (uint32_t access : readRefused) {
-        vc::ClearLog(m_id);
-        EXPECT_EQ(VELMO_GetParam(m_handle, 0, 5, &value, access, 0), RC_BAD_ARGUMENT) << std::hex << access;
-        // The drain's status read and the CD wait's, no request.
-        EXPECT_EQ(Writes(), (std::vector<Bytes>{kFifoStatusRead, kFifoStatusRead})) << std::hex << access;
+        for (void *target : {static_cast<void *>(&value), static_cast<void *>(nullptr)}) {
+            vc::ClearLog(m_id);
+            EXPECT_EQ(VELMO_GetParam(m_handle, 0, 5, target, access, 0), RC_BAD_ARGUMENT) << std::hex << access;
+            // The drain's status read and the CD wait's, no request.
+            EXPECT_EQ(Writes(), (std::vector<Bytes>{kFifoStatusRead, kFifoStatusRead})) << std::hex << access;
+        }
     }
     EXPECT_EQ(value, 1u);
 }

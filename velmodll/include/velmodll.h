@@ -250,7 +250,8 @@ VELMO_API uint8_t VELMO_CALL VELMO_SethWnd(void *window);
  * value: in; may be null only for ACCESS_TRIGGER.
  * Returns 0 when a frame was accepted;
  *  7 at once, with nothing sent, for an axis outside 0-7, an address outside
- *    0-1023, a block of 0 or more than 201 words, or a null value;
+ *    0-1023, a block of 0 or more than 201 words, or a null value of a
+ *    kind that has one;
  *  7 after the purge and the CD FIFO wait for an access kind that names no
  *    frame;
  *  10 when the CD FIFO stayed half full for 30 status reads (nothing sent;
@@ -268,7 +269,7 @@ VELMO_API int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int addr
  * value: out; not null.
  * Returns 0 with the value stored;
  *  7 at once, with nothing sent, for an axis outside 0-7, an address outside
- *    0-1023 or a null value;
+ *    0-1023 or a null value of one of these kinds;
  *  7 after the purge and the waits for any other access kind;
  *  4 when the RB FIFO did not drain within 1024 words, or a transfer failed;
  *  10 when the CD FIFO stayed half full for 30 status reads (nothing sent);

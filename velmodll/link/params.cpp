@@ -97,7 +97,9 @@ int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void 
 {
     if (handle == nullptr)
         return RC_DEVICE_ERROR;
-    if (!WriteFits(axis, address, access) || (value == nullptr && access != ACCESS_TRIGGER))
+    // A kind that names no frame reads no value and is refused after the wait.
+    const bool readsValue = IsReadAccess(access) || IsBlockAccess(access);
+    if (!WriteFits(axis, address, access) || (value == nullptr && readsValue))
         return RC_BAD_ARGUMENT;
     VELMO_Purge(handle, kPurgeBoth);
     const int32_t ready = VELMO_WaitForCDFIFONotHalfFull(handle, channel);
@@ -125,7 +127,7 @@ int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void 
 {
     if (handle == nullptr)
         return RC_DEVICE_ERROR;
-    if (!FrameFits(axis, address) || value == nullptr)
+    if (!FrameFits(axis, address) || (value == nullptr && IsReadAccess(access)))
         return RC_BAD_ARGUMENT;
     VELMO_Purge(handle, kPurgeBoth);
     int32_t result = VELMO_WaitForRBFIFOEmpty(handle, channel);
