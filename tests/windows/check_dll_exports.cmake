@@ -59,6 +59,26 @@ endif()
 if(NOT filled STREQUAL expected_ordinals)
   message(FATAL_ERROR "filled ordinal slots differ from velmodll.def\n  dll: ${filled}\n  def: ${expected_ordinals}")
 endif()
+# The slots are interface whatever the .def says: ordinals 1 to 62 with 7,
+# 29, 30, 37 to 50 and 57 empty, and the six the dialog demo binds by
+# ordinal under their names.
+set(interface_ordinals "")
+foreach(ordinal RANGE 1 62)
+  if(NOT (ordinal EQUAL 7 OR ordinal EQUAL 29 OR ordinal EQUAL 30 OR ordinal EQUAL 57
+          OR (ordinal GREATER_EQUAL 37 AND ordinal LESS_EQUAL 50)))
+    list(APPEND interface_ordinals ${ordinal})
+  endif()
+endforeach()
+if(NOT filled STREQUAL interface_ordinals)
+  message(FATAL_ERROR "filled ordinal slots are not those of the interface\n  dll: ${filled}\n  interface: ${interface_ordinals}")
+endif()
+foreach(bound 2=VELMO_OpenEx 3=VELMO_ListDevices 4=VELMO_Close 16=VELMO_WRParamStr 17=VELMO_RDParamStr
+              20=VELMO_WTParamStr)
+  list(FIND named ${bound} found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${DLL} does not export ${bound} (ordinal=name)")
+  endif()
+endforeach()
 # Transfer notifications are window messages there.
 if(NOT dump MATCHES "DLL Name: USER32.dll" OR NOT dump MATCHES "PostMessageW")
   message(FATAL_ERROR "${DLL} does not import PostMessageW from USER32.dll")

@@ -343,12 +343,12 @@ VELMO_API int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t add
 VELMO_API int32_t VELMO_CALL VELMO_EraseChip(FT_HANDLE handle);
 
 /* Polls the flash status register until the chip has finished writing.
- * Each poll is five sends and one read, without pause. The first two
- * failed polls are passed over and read as busy.
+ * Each poll is five sends and one read, without pause. A failure of the 1st
+ * or the 2nd poll is passed over and reads as busy.
  * Returns 0 when a poll shows the chip idle; the code of the 3rd or any
- * later poll that fails; 12 after 2^21 (2097152) polls all showed the chip
- * busy - about 26 minutes even at one USB exchange per 125 us, longer than
- * any 25-series chip erase. */
+ * later poll that fails; 12 after 2^21 (2097152) polls that all showed the
+ * chip busy - about 26 minutes even at one USB exchange per 125 us, longer
+ * than any 25-series chip erase. */
 VELMO_API int32_t VELMO_CALL VELMO_EEPWaitForWrite(FT_HANDLE handle);
 
 /* Reads the chip's one-byte electronic signature.

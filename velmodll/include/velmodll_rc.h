@@ -8,6 +8,7 @@
 
 #include "velmodll.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -31,7 +32,7 @@ inline constexpr ResultCodeInfo kResultCodes[] = {
     {RC_DEVICE_ERROR, "RC_DEVICE_ERROR", "no device (null handle) or a driver error"},
     {RC_NOT_READY, "RC_NOT_READY", "the driver is not ready"},
     {RC_COMMAND_FIFO_FULL, "RC_COMMAND_FIFO_FULL", "the command FIFO is half full: call again"},
-    {RC_NOT_ACKNOWLEDGED, "RC_NOT_ACKNOWLEDGED", "the controller did not accept the command"},
+    {RC_NOT_ACKNOWLEDGED, "RC_NOT_ACKNOWLEDGED", "the controller did not accept the command, or the flash stayed busy"},
 };
 
 namespace detail {
