@@ -48,13 +48,13 @@ const WrapperCase kWrappers[] = {
     {"Read", vc::Call::Read, {{FT_DEVICE_NOT_OPENED, 9}}, 8,
      [](FT_HANDLE &h) {
          uint8_t buffer[2];
-         uint32_t got = 0;
+         DWORD got = 0;
          return VELMO_Read(h, buffer, 0, &got);
      }},
     {"Write", vc::Call::Write, {{FT_DEVICE_NOT_OPENED_FOR_WRITE, 1}, {FT_FAILED_TO_WRITE_DEVICE, 1}}, 8,
      [](FT_HANDLE &h) {
          uint8_t reset[] = {100, 127, 0, 90};
-         uint32_t written = 0;
+         DWORD written = 0;
          return VELMO_Write(h, reset, sizeof reset, &written);
      }},
     {"ReadProEEP", vc::Call::EeRead, {{FT_EEPROM_READ_FAILED, 2}}, 8,
@@ -101,12 +101,12 @@ TEST_F(LinkTest, WrappersPassNullHandlesToTheDriver)
         {"ResetDevice", vc::Call::ResetDevice, [] { return VELMO_ResetDevice(nullptr); }},
         {"Read", vc::Call::Read, [] {
              uint8_t b[1];
-             uint32_t n = 0;
+             DWORD n = 0;
              return VELMO_Read(nullptr, b, 1, &n);
          }},
         {"Write", vc::Call::Write, [] {
              uint8_t b[1] = {0};
-             uint32_t n = 0;
+             DWORD n = 0;
              return VELMO_Write(nullptr, b, 1, &n);
          }},
         {"ReadProEEP", vc::Call::EeRead, [] {

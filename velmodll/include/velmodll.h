@@ -95,8 +95,9 @@ enum {
  */
 
 /* ------------------------------------------------------------------------
- * Device operations. Each passes its arguments to the D2XX function of the
- * same name unchanged - a null handle too - calls it once and maps its
+ * Device operations. Each takes the arguments of the D2XX function of the
+ * same name, with its types (DWORD and ULONG are 32-bit unsigned), passes
+ * them on unchanged - a null handle too - calls it once and maps its
  * status. Any status a wrapper does not list gives 8 (7 for
  * VELMO_ListDevices).
  * --------------------------------------------------------------------- */
@@ -113,7 +114,7 @@ VELMO_API int32_t VELMO_CALL VELMO_Open(int deviceNumber, FT_HANDLE *handle);
  *       or the location itself cast to a pointer (FT_OPEN_BY_LOCATION).
  * handle: out, the device handle; not null.
  * Returns 0, 6, 5 or 8 as VELMO_Open. */
-VELMO_API int32_t VELMO_CALL VELMO_OpenEx(void *arg1, uint32_t flags, FT_HANDLE *handle);
+VELMO_API int32_t VELMO_CALL VELMO_OpenEx(void *arg1, DWORD flags, FT_HANDLE *handle);
 
 /* Counts or describes the devices (FT_ListDevices).
  * With FT_LIST_NUMBER_ONLY: arg1 out, a DWORD that gets the count; arg2
@@ -123,7 +124,7 @@ VELMO_API int32_t VELMO_CALL VELMO_OpenEx(void *arg1, uint32_t flags, FT_HANDLE 
  * Returns 0; 9 while the driver's list is not ready
  * (FT_DEVICE_LIST_NOT_READY); 7 for any other failure, such as
  * FT_INVALID_ARGS. */
-VELMO_API int32_t VELMO_CALL VELMO_ListDevices(void *arg1, void *arg2, uint32_t flags);
+VELMO_API int32_t VELMO_CALL VELMO_ListDevices(void *arg1, void *arg2, DWORD flags);
 
 /* Closes the handle (FT_Close); it must not be used afterwards.
  * Returns 0; 5 for FT_DEVICE_NOT_OPENED; 8 otherwise (FT_INVALID_HANDLE for
@@ -133,12 +134,12 @@ VELMO_API int32_t VELMO_CALL VELMO_Close(FT_HANDLE handle);
 /* Empties the driver's queues (FT_Purge).
  * mask: FT_PURGE_RX, FT_PURGE_TX or both.
  * Returns 0, or 8 for any failure. */
-VELMO_API int32_t VELMO_CALL VELMO_Purge(FT_HANDLE handle, uint32_t mask);
+VELMO_API int32_t VELMO_CALL VELMO_Purge(FT_HANDLE handle, ULONG mask);
 
 /* Sets the driver's read and write time-outs in milliseconds
  * (FT_SetTimeouts). The library sets none of its own.
  * Returns 0, or 8 for any failure. */
-VELMO_API int32_t VELMO_CALL VELMO_SetTimeouts(FT_HANDLE handle, uint32_t readTimeout, uint32_t writeTimeout);
+VELMO_API int32_t VELMO_CALL VELMO_SetTimeouts(FT_HANDLE handle, ULONG readTimeout, ULONG writeTimeout);
 
 /* Resets the USB bridge (FT_ResetDevice); the controller is untouched.
  * Returns 0; 9 for FT_OTHER_ERROR; 8 otherwise. */
@@ -148,13 +149,13 @@ VELMO_API int32_t VELMO_CALL VELMO_ResetDevice(FT_HANDLE handle);
  * buffer: out, at least bytesToRead bytes. bytesRead: out, the count read.
  * Returns 0 (check *bytesRead: a time-out gives fewer bytes); 9 for
  * FT_DEVICE_NOT_OPENED; 8 otherwise. */
-VELMO_API int32_t VELMO_CALL VELMO_Read(FT_HANDLE handle, void *buffer, uint32_t bytesToRead, uint32_t *bytesRead);
+VELMO_API int32_t VELMO_CALL VELMO_Read(FT_HANDLE handle, void *buffer, DWORD bytesToRead, DWORD *bytesRead);
 
 /* Writes raw bytes to the device (FT_Write).
  * buffer: in, bytesToWrite bytes. bytesWritten: out, the count written.
  * Returns 0; 1 for FT_DEVICE_NOT_OPENED_FOR_WRITE or
  * FT_FAILED_TO_WRITE_DEVICE; 8 otherwise. */
-VELMO_API int32_t VELMO_CALL VELMO_Write(FT_HANDLE handle, void *buffer, uint32_t bytesToWrite, uint32_t *bytesWritten);
+VELMO_API int32_t VELMO_CALL VELMO_Write(FT_HANDLE handle, void *buffer, DWORD bytesToWrite, DWORD *bytesWritten);
 
 /* Reads the bridge's EEPROM record (FT_EE_Read).
  * data: out, the record. Returns 0; 2 for FT_EEPROM_READ_FAILED; 8

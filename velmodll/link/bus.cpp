@@ -21,7 +21,7 @@ Value Receive(FT_HANDLE handle, int32_t *result)
         return static_cast<Value>(~Value{});
     }
     uint8_t bytes[kBytes] = {};
-    uint32_t got = 0;
+    DWORD got = 0;
     // A driver status other than OK, or a short count, is a failed transfer
     // whatever the driver said.
     if (VELMO_Read(handle, bytes, kBytes, &got) != RC_OK || got != kBytes) {
@@ -94,7 +94,7 @@ int32_t SendCommands(FT_HANDLE handle, uint8_t *buffer, uint32_t length)
 {
     if (handle == nullptr)
         return RC_DEVICE_ERROR;
-    uint32_t written = 0;
+    DWORD written = 0;
     const int32_t result = VELMO_Write(handle, buffer, length, &written);
     if (written < length)
         return RC_TRANSFER_FAILED;

@@ -49,12 +49,12 @@ int32_t VELMO_CALL VELMO_Open(int deviceNumber, FT_HANDLE *handle)
     return MapStatus(FT_Open(deviceNumber, handle), kOpenRows, RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_OpenEx(void *arg1, uint32_t flags, FT_HANDLE *handle)
+int32_t VELMO_CALL VELMO_OpenEx(void *arg1, DWORD flags, FT_HANDLE *handle)
 {
     return MapStatus(FT_OpenEx(arg1, flags, handle), kOpenRows, RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_ListDevices(void *arg1, void *arg2, uint32_t flags)
+int32_t VELMO_CALL VELMO_ListDevices(void *arg1, void *arg2, DWORD flags)
 {
     return MapStatus(FT_ListDevices(arg1, arg2, flags), kListRows, RC_BAD_ARGUMENT);
 }
@@ -64,12 +64,12 @@ int32_t VELMO_CALL VELMO_Close(FT_HANDLE handle)
     return MapStatus(FT_Close(handle), kCloseRows, RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_Purge(FT_HANDLE handle, uint32_t mask)
+int32_t VELMO_CALL VELMO_Purge(FT_HANDLE handle, ULONG mask)
 {
     return MapStatus(FT_Purge(handle, mask), RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_SetTimeouts(FT_HANDLE handle, uint32_t readTimeout, uint32_t writeTimeout)
+int32_t VELMO_CALL VELMO_SetTimeouts(FT_HANDLE handle, ULONG readTimeout, ULONG writeTimeout)
 {
     return MapStatus(FT_SetTimeouts(handle, readTimeout, writeTimeout), RC_DEVICE_ERROR);
 }
@@ -79,18 +79,14 @@ int32_t VELMO_CALL VELMO_ResetDevice(FT_HANDLE handle)
     return MapStatus(FT_ResetDevice(handle), kResetRows, RC_DEVICE_ERROR);
 }
 
-// The counts are 32-bit unsigned everywhere; the casts keep this compiling
-// where DWORD is spelled unsigned long (a Windows D2XX header).
-int32_t VELMO_CALL VELMO_Read(FT_HANDLE handle, void *buffer, uint32_t bytesToRead, uint32_t *bytesRead)
+int32_t VELMO_CALL VELMO_Read(FT_HANDLE handle, void *buffer, DWORD bytesToRead, DWORD *bytesRead)
 {
-    return MapStatus(FT_Read(handle, buffer, bytesToRead, reinterpret_cast<LPDWORD>(bytesRead)), kReadRows,
-                     RC_DEVICE_ERROR);
+    return MapStatus(FT_Read(handle, buffer, bytesToRead, bytesRead), kReadRows, RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_Write(FT_HANDLE handle, void *buffer, uint32_t bytesToWrite, uint32_t *bytesWritten)
+int32_t VELMO_CALL VELMO_Write(FT_HANDLE handle, void *buffer, DWORD bytesToWrite, DWORD *bytesWritten)
 {
-    return MapStatus(FT_Write(handle, buffer, bytesToWrite, reinterpret_cast<LPDWORD>(bytesWritten)), kWriteRows,
-                     RC_DEVICE_ERROR);
+    return MapStatus(FT_Write(handle, buffer, bytesToWrite, bytesWritten), kWriteRows, RC_DEVICE_ERROR);
 }
 
 int32_t VELMO_CALL VELMO_ReadProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data)
