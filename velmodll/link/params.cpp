@@ -97,7 +97,9 @@ int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void 
 {
     if (handle == nullptr)
         return RC_DEVICE_ERROR;
-    // A kind that names no frame reads no value and is refused after the wait.
+    // The frames of the 16-, 32- and 64-bit kinds and of a block carry the
+    // value; a trigger has none, and a kind that names no frame is refused
+    // after the wait.
     const bool readsValue = IsReadAccess(access) || IsBlockAccess(access);
     if (!WriteFits(axis, address, access) || (value == nullptr && readsValue))
         return RC_BAD_ARGUMENT;
