@@ -143,25 +143,30 @@ TEST_F(RunThreadTest, DisplayReadsPassBetweenTheWorkersAttempts)
     ExpectSerialised();
 }
 
-TEST_F(RunThreadTest, DisconnectDuringARunEndsItWithRunFailed)
+TEST_F(RunThreadTest, DisconnectOrSearchDuringARunEndsItWithRunFailed)
 {
-    Connect();
     SetPoints({{"1000", "500", "-250"}, {"0", "0", "0"}});
-    Click(main.get(), 1001);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return library.Calls().size() > 60; }, kWaitMs));
-    Click(main.get(), 1043);
-    EXPECT_FALSE(layer.IsConnected());
-    ASSERT_TRUE(WaitIdle());
-    EXPECT_THAT(prompts.messages, ElementsAre(kRunFailed));
-    EXPECT_EQ(Control(main.get(), 1043)->text(), "连接设备");
+    for (int button : {1043, 1044}) {
+        Connect();
+        Click(main.get(), 1001);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return library.Calls().size() > 60; }, kWaitMs));
+        Click(main.get(), button);
+        EXPECT_FALSE(layer.IsConnected());
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_THAT(prompts.messages, ElementsAre(kRunFailed)) << button;
+        EXPECT_EQ(Control(main.get(), 1043)->text(), "连接设备");
 
-    const auto calls = library.Calls();
-    const auto close = std::find_if(calls.begin(), calls.end(), [](const LibraryCall &c) { return c.fn == LibraryFn::Close; });
-    ASSERT_NE(close, calls.end());
-    // The worker's first call after the close fails and ends the run.
-    const auto after = std::count_if(close, calls.end(), [](const LibraryCall &c) { return c.handle == nullptr; });
-    EXPECT_EQ(after, 1);
-    ExpectSerialised();
+        const auto calls = library.Calls();
+        const auto close =
+            std::find_if(calls.begin(), calls.end(), [](const LibraryCall &c) { return c.fn == LibraryFn::Close; });
+        ASSERT_NE(close, calls.end());
+        // The worker's first call after the close fails and ends the run.
+        const auto failed = std::count_if(close, calls.end(), [](const LibraryCall &c) {
+            return c.handle == nullptr && c.fn != LibraryFn::ListDevices;
+        });
+        EXPECT_EQ(failed, 1) << button;
+        ExpectSerialised();
+    }
 }
 
 TEST_F(RunThreadTest, ClosingDuringARunStopsItClosesTheDeviceAndLeavesNoMessage)
