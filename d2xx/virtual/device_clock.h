@@ -1,8 +1,10 @@
 // The device time of a virtual controller, counted in whole servo ticks.
 // Time added in between ticks is kept until it makes up a tick. In real-time
 // mode each catch-up adds the wall time since the last one, at most
-// kLongestCatchUp, so that a controller left idle does not spend ages
-// replaying ticks nobody watched.
+// kLongestCatchUpMicros: long enough for anything a host starts and then
+// leaves unwatched (a search across the whole default travel takes 10 s),
+// short enough that the first call after a long pause does not spend
+// seconds replaying ticks.
 #pragma once
 
 #include "machine.h"
@@ -14,14 +16,15 @@ namespace velmo::vc {
 
 class DeviceClock {
 public:
-    static constexpr uint64_t kLongestCatchUpMicros = 1000000;
+    using WallClock = std::chrono::steady_clock;
+    static constexpr uint64_t kLongestCatchUpMicros = 60000000;
 
-    DeviceClock() : m_lastSync(std::chrono::steady_clock::now()) {}
+    DeviceClock() : m_lastSync(WallClock::now()) {}
 
     ClockMode Mode() const { return m_mode; }
-    void SetMode(ClockMode mode) {
+    void SetMode(ClockMode mode, WallClock::time_point now = WallClock::now()) {
         m_mode = mode;
-        m_lastSync = std::chrono::steady_clock::now();
+        m_lastSync = now;
     }
     // Adds time; returns how many ticks it completed.
     uint64_t Add(uint64_t micros) {
@@ -33,9 +36,8 @@ public:
     }
     // Real-time mode: the ticks the wall clock has completed since the last
     // catch-up. Manual mode: none.
-    uint64_t CatchUp() {
+    uint64_t CatchUp(WallClock::time_point now = WallClock::now()) {
         if (m_mode != ClockMode::RealTime) return 0;
-        const auto now = std::chrono::steady_clock::now();
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::microseconds>(now - m_lastSync).count();
         m_lastSync = now;
@@ -49,7 +51,7 @@ public:
 
 private:
     ClockMode m_mode = ClockMode::RealTime;
-    std::chrono::steady_clock::time_point m_lastSync;
+    WallClock::time_point m_lastSync;
     uint64_t m_ticks = 0;
     uint64_t m_pending = 0;
 };
