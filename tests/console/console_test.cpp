@@ -62,6 +62,14 @@ TEST_F(Console, ExecWritesAndReadsInDecimalAndHex) {
               "rd actvel 1  = 0 (0x0000)\n");
 }
 
+TEST_F(Console, ReadIsPrintedByTheTypeOfTheParameterRead) {
+    // A vertical tab separates nothing in the text language: the verb token
+    // is "rd\vjerk" and the parameter read is pos, 32 bits wide.
+    vc::SetParam32(vc::DefaultController(), 0, 112, 0x12345678);
+    EXPECT_EQ(Velmo({"exec", "rd\vjerk pos"}), kExitOk);
+    EXPECT_EQ(m_out.str(), "rd\vjerk pos  = 305419896 (0x12345678)\n");
+}
+
 TEST_F(Console, ExecReportsEveryFailureAndGoesOn) {
     EXPECT_EQ(Velmo({"exec", "wr curvel 10 0", "hello", "wr tgvel 5"}), kExitFailed);
     EXPECT_EQ(m_out.str(),

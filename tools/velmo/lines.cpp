@@ -3,12 +3,26 @@
 #include "result_text.h"
 #include "velmodll.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <sstream>
 
 namespace velmo::console {
 namespace {
+
+// The separators of the text language: blank, tab, line feed, carriage return.
+constexpr const char *kSeparators = " \t\n\r";
+
+// The word at or after `position`, which moves past it; empty at the end.
+std::string NextWord(const std::string &line, size_t &position) {
+    const size_t start = line.find_first_not_of(kSeparators, position);
+    if (start == std::string::npos) {
+        position = line.size();
+        return {};
+    }
+    position = std::min(line.find_first_of(kSeparators, start), line.size());
+    return line.substr(start, position - start);
+}
 
 enum class Verb { Write, Read, Trigger, Load, Unknown };
 
@@ -60,14 +74,16 @@ LineOutcome Failure(int32_t code, const std::string &why = "") {
 }  // namespace
 
 bool IsBlankOrComment(const std::string &line) {
-    const size_t first = line.find_first_not_of(" \t\r\n");
+    const size_t first = line.find_first_not_of(kSeparators);
     return first == std::string::npos || line[first] == '#';
 }
 
 LineOutcome ExecuteLine(FT_HANDLE handle, const std::string &line, int channel) {
-    std::istringstream words(line);
-    std::string verb, name;
-    words >> verb >> name;
+    // The verb and the name, split at the library's separators only, so that
+    // a read is printed by the type of the parameter the library read.
+    size_t position = 0;
+    const std::string verb = NextWord(line, position);
+    const std::string name = NextWord(line, position);
     int32_t code = RC_OK;
     switch (VerbOf(verb)) {
     case Verb::Write: code = VELMO_WRParamStr(handle, line.c_str(), channel); break;
