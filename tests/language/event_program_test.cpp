@@ -120,6 +120,9 @@ TEST_F(EventPrograms, CheckingPassRefusesBeforeAnyFrame) {
         "EV 0 @Q ADD16 pos encp ENDEV", "EV 0 IFQ ADD16 pos encp ENDEV", "EV 0 IF ADD16 pos encp ENDEV",
         "EV 0 @ ADD16 pos encp ENDEV", "EV 0 IFZ ENDEV", "EV 0 IFZ IFZ ADD16 pos encp ENDEV",
         "EV 0 ADD16 pos " + tooLong + " ENDEV", "EV " + tooLong + " ENDEV",
+        // the whole text is checked before the first frame, also past an
+        // instruction that only the encoding pass refuses
+        "EV 0 ADD16 pos encp IFZ COPY tgpos 5 pos ADD16 pos ENDEV",
     };
     for (const std::string &program : programs) {
         SCOPED_TRACE(program);
