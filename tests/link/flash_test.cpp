@@ -117,22 +117,23 @@ TEST_F(LinkTest, FlashWaitEndsOnTheThirdFailedPoll)
     EXPECT_EQ(Count(vc::Call::Read), 1);
 }
 
-// A chip that never finishes: the wait ends after its bound of 2^21 polls,
-// and a chip that finishes on the last of them is still waited for.
+// A chip that stays busy: the wait ends with 12 after exactly its bound of
+// 2^21 polls, which use up a busy spell of that many status reads.
 TEST_F(LinkTest, FlashWaitIsBounded)
 {
     constexpr int kBound = 1 << 21;
     const std::vector<Bytes> poll{kSelect, Send(0x05), Send(0), kReceive, kRelease};
 
-    vc::FlashBusy(m_id, vc::kForever);
+    vc::FlashBusy(m_id, kBound);
     EXPECT_EQ(VELMO_EEPWaitForWrite(m_handle), RC_NOT_ACKNOWLEDGED);
-    std::vector<Bytes> writes = Writes();
+    const std::vector<Bytes> writes = Writes();
     ASSERT_GE(writes.size(), poll.size());
     EXPECT_EQ(std::vector<Bytes>(writes.end() - 5, writes.end()), poll);
 
+    // Not one poll fewer: the next wait finds the chip idle at once.
     vc::ClearLog(m_id);
-    vc::FlashBusy(m_id, kBound - 1);
     EXPECT_EQ(VELMO_EEPWaitForWrite(m_handle), RC_OK);
+    EXPECT_EQ(Count(vc::Call::Read), 1);
 }
 
 }  // namespace
