@@ -43,6 +43,17 @@ TEST_F(BlockLoad, RunsBecomeOneBlockFrame) {
     }
 }
 
+TEST_F(BlockLoad, FrameBytesOnTheWire) {
+    ASSERT_EQ(VELMO_LDParamStr(m_handle, "LD tgvel 2 100 200", 1), RC_OK);
+    // Header 0xC002 (3 words), address word 0xC002, 100, 0, 200, checksum
+    // 0x8130, each word one CMD_WRITE_WORD to channel address 132.
+    const std::vector<vc::Transfer> log = vc::GetLog(m_id);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].out, (std::vector<uint8_t>{101, 132, 0, 0x02, 0xC0, 101, 132, 0, 0x02, 0xC0,
+                                                101, 132, 0, 0x64, 0x00, 101, 132, 0, 0x00, 0x00,
+                                                101, 132, 0, 0xC8, 0x00, 101, 132, 0, 0x30, 0x81}));
+}
+
 TEST_F(BlockLoad, WordsReachConsecutiveAddresses) {
     ASSERT_EQ(VELMO_LDParamStr(m_handle, "LD clrsw 2 11 22 1", 0), RC_OK);
     EXPECT_EQ(vc::GetParam(m_id, 1, 88), 11);

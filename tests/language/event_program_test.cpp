@@ -43,6 +43,9 @@ TEST_F(EventPrograms, WorkedExample) {
         EXPECT_EQ(transfer.call, vc::Call::Write);
         EXPECT_EQ(transfer.out.size(), 15u);
     }
+    // The opcode word: header 0x84A0 (axis 1, word 160), 0x1206, checksum 0x96A6.
+    EXPECT_EQ(log[1].out, (std::vector<uint8_t>{101, 128, 0, 0xA0, 0x84, 101, 128, 0, 0x06, 0x12,
+                                                101, 128, 0, 0xA6, 0x96}));
     EXPECT_EQ(vc::GetParam(m_id, 1, 89), 1);
     EXPECT_EQ(vc::GetParam(m_id, 1, 160), 0x1206);
 }

@@ -50,6 +50,19 @@ TEST_F(WriteLines, EachLineSendsOneFrame) {
     }
 }
 
+TEST_F(WriteLines, FrameBytesOnTheWire) {
+    ASSERT_EQ(VELMO_WRParamStr(m_handle, "wr tgpos 5000 0", 0), RC_OK);
+    // Header 0xA007, 5000 low and high half, checksum 0xB38F; each word one
+    // CMD_WRITE_WORD to channel address 128, all in one write.
+    const std::vector<uint8_t> frame = {101, 128, 0, 0x07, 0xA0, 101, 128, 0, 0x88, 0x13,
+                                        101, 128, 0, 0x00, 0x00, 101, 128, 0, 0x8F, 0xB3};
+    int found = 0;
+    for (const vc::Transfer &write : vc::Writes(vc::GetLog(m_id))) {
+        found += write.out == frame;
+    }
+    EXPECT_EQ(found, 1);
+}
+
 TEST_F(WriteLines, ValuesLandInTheControllersMemory) {
     ASSERT_EQ(VELMO_WRParamStr(m_handle, "wr tgpos -5000 2", 0), RC_OK);
     EXPECT_EQ(vc::GetParam32(m_id, 2, 7), static_cast<uint32_t>(-5000));
