@@ -115,6 +115,15 @@ TEST_F(HomeTest, SearchAwayFromTheSwitchEndsAtTheTravelEndWithAnError) {
     EXPECT_EQ(Read16(1, p::kError), 0);
 }
 
+TEST_F(HomeTest, SearchAtNoSpeedEndsAtOnceAndReportsNoOrigin) {
+    Write32(1, p::kLowvel, 0);
+    Search(0x8000);
+    ASSERT_TRUE(RunUntilFinished(1, 10).finished);
+    EXPECT_EQ(Pos(1), 200);
+    EXPECT_FALSE(Read16(1, p::kStatus) & kStatusOriginKnown);
+    EXPECT_EQ(Read16(1, p::kError), kErrorOriginNotFound);
+}
+
 TEST_F(HomeTest, SearchIgnoresSoftLimits) {
     Write32(1, p::kPsoftlim, 1000);
     Write32(1, p::kNsoftlim, 0);

@@ -121,6 +121,8 @@ void Machine::StepVelocityDrive(int axis) {
         if (std::abs(a.p - bound) < kSamePosition) a.p = bound;
         RaiseError(axis, uint16_t((up ? b.hiError : b.loError) |
                                   (searching ? kErrorOriginNotFound : 0)));
+    } else if (a.role == Role::Search) {   // `lowvel` 0: a search that cannot find anything
+        RaiseError(axis, kErrorOriginNotFound);
     }
     a.drive = Drive::Idle;
 }
