@@ -107,6 +107,8 @@ TEST_F(Console, BadDeviceOrUsageIsStatusTwo) {
     EXPECT_EQ(Velmo({"exec", "-c", "2", "wr tgvel 5"}), kExitUsage);
     EXPECT_EQ(Velmo({"exec"}), kExitUsage);
     EXPECT_EQ(Velmo({"exec", "--bogus", "wr tgvel 5"}), kExitUsage);
+    EXPECT_EQ(Velmo({"exec", "wr tgvel 5", "-d"}), kExitUsage);
+    EXPECT_EQ(m_err.str(), "velmo: -d needs a value\n");
     EXPECT_EQ(Velmo({"frobnicate"}), kExitUsage);
     EXPECT_EQ(Velmo({}), kExitUsage);
     EXPECT_TRUE(Frames().empty());

@@ -87,7 +87,11 @@ bool ParseOptions(const std::vector<std::string> &args, bool channelOption, Opti
                   std::ostream &err) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string &word = args[i];
-        if ((word == "-d" || (word == "-c" && channelOption)) && i + 1 < args.size()) {
+        if (word == "-d" || (word == "-c" && channelOption)) {
+            if (i + 1 == args.size()) {
+                err << "velmo: " << word << " needs a value\n";
+                return false;
+            }
             const std::string &value = args[++i];
             if (word == "-d") {
                 options.device = value;
