@@ -228,7 +228,9 @@ TEST_F(NotifyTest, NullTargetSwitchesNotificationsOff)
 
 TEST_F(NotifyTest, FullPipeDropsRecordsWithoutBlocking)
 {
-    // Fill the pipe; the library made the write end non-blocking.
+    // Fill the pipe; the library made the write end non-blocking (checked
+    // first, so that a regression fails here rather than hangs below).
+    ASSERT_NE(fcntl(m_fds[1], F_GETFL) & O_NONBLOCK, 0);
     const char filler[512] = {};
     while (write(m_fds[1], filler, sizeof filler) > 0) {
     }
