@@ -37,15 +37,16 @@ TEST_F(RegistersTest, StartIfifoIsNoRomSelect) {
 }
 
 TEST_F(RegistersTest, ResetRegisterBringsBackThePowerOnParameters) {
-    const uint16_t maxvelAtPowerOn = velmo::vc::GetParam(id, 1, 2);
+    const uint16_t maxvelAtPowerOn = velmo::vc::GetParam(id, 1, 9);   // low word of maxvel
+    ASSERT_NE(maxvelAtPowerOn, 0);
     velmo::vc::SetRom(id, 9, 0x9999);
     Send(FrameBytes(kChannel0, {0x8000 + 1024 + 360, 5}));
-    Send(FrameBytes(kChannel0, {0x8000 + 1024 + 2, uint16_t(maxvelAtPowerOn + 1)}));
+    Send(FrameBytes(kChannel0, {0x8000 + 1024 + 9, uint16_t(maxvelAtPowerOn + 1)}));
     Send(WriteByte(kReset, 0x11));   // anything but 0x5A does nothing
     EXPECT_EQ(velmo::vc::GetParam(id, 1, 360), 5);
     Send(WriteByte(kReset, 0x5A));
     EXPECT_EQ(velmo::vc::GetParam(id, 1, 360), 0);
-    EXPECT_EQ(velmo::vc::GetParam(id, 1, 2), maxvelAtPowerOn);
+    EXPECT_EQ(velmo::vc::GetParam(id, 1, 9), maxvelAtPowerOn);
     EXPECT_EQ(velmo::vc::GetRom(id, 9), 0x9999) << "the ROM is kept";
 }
 

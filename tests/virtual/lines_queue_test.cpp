@@ -136,11 +136,12 @@ TEST_F(LinesTest, EmergencyStopEmptiesTheQueueAndStopsTheAxes) {
 }
 
 TEST_F(LinesTest, GlobalWordsAreTheSameWhateverTheAxis) {
-    ASSERT_EQ(Wr("wr waitfilt -1 2"), RC_OK);
-    EXPECT_EQ(Rd("rd waitfilt 0"), 0xFFFF);
+    // waitfilt reads 0xFFFF after power-on, so first move it away from that.
     ASSERT_EQ(Wr("wr waitfilt 1234 0"), RC_OK);
     EXPECT_EQ(Rd("rd waitfilt 2"), 1234);
-    EXPECT_EQ(GetParam(id, 7, 479), 1234);
+    ASSERT_EQ(Wr("wr waitfilt -1 2"), RC_OK);
+    EXPECT_EQ(Rd("rd waitfilt 0"), 0xFFFF);
+    EXPECT_EQ(GetParam(id, 7, 479), 0xFFFF);
     EXPECT_EQ(Rd("rd naxis 5"), 8);
     EXPECT_EQ(Rd("rd fwversion"), 0x0100);
     EXPECT_EQ(Rd("rd sysclk 3"), 100000000);
