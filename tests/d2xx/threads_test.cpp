@@ -1,0 +1,90 @@
+// Calls from several threads at once: every FT_* call and every control API
+// call takes the one lock of the layer, so exchanges on two controllers and
+// a thread that steps clocks and reads logs meanwhile never mix.
+#include "velmo_d2xx.h"
+#include "velmo_virtual.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace d2xx_test {
+namespace {
+
+namespace vc = velmo::vc;
+
+// Writes `rounds` 16-bit frames to word 360 + axis of channel 0 and reads
+// each back with a read request; false at the first exchange that fails.
+bool WriteAndReadBack(FT_HANDLE handle, int axis, int rounds) {
+    const auto header = uint16_t(axis * 1024 + 360);
+    for (int i = 0; i < rounds; ++i) {
+        const auto value = uint16_t(i * 7 + axis);
+        const uint16_t write[] = {uint16_t(0x8000 + header), value, uint16_t(0x8000 + header + value)};
+        std::vector<uint8_t> bytes;
+        for (uint16_t w : write) bytes.insert(bytes.end(), {101, 128, 0, uint8_t(w), uint8_t(w >> 8)});
+        for (int k = 0; k < 2; ++k)   // the read request: header twice
+            bytes.insert(bytes.end(), {101, 128, 0, uint8_t(header), uint8_t(header >> 8)});
+        bytes.insert(bytes.end(), {69, 128, 0, 69, 128, 0});   // value, then checksum
+        DWORD done = 0;
+        if (FT_Write(handle, bytes.data(), DWORD(bytes.size()), &done) != FT_OK || done != bytes.size())
+            return false;
+        uint8_t reply[4] = {};
+        if (FT_Read(handle, reply, 4, &done) != FT_OK || done != 4) return false;
+        if (uint16_t(reply[0] | reply[1] << 8) != value) return false;
+        if (uint16_t(reply[2] | reply[3] << 8) != uint16_t(header + value)) return false;
+    }
+    return true;
+}
+
+TEST(ThreadsTest, ExchangesOnTwoControllersAndTheControlApiDoNotMix) {
+    vc::ResetAll();
+    const vc::DeviceId ids[2] = {vc::DefaultController(),
+                                 vc::AddController({"Second Controller", "VV000002", 0x0202})};
+    FT_HANDLE handles[2] = {};
+    char serials[2][9] = {"VV000001", "VV000002"};
+    for (int d = 0; d < 2; ++d) {
+        vc::SetClockMode(ids[d], vc::ClockMode::Manual);
+        ASSERT_EQ(FT_OpenEx(serials[d], FT_OPEN_BY_SERIAL_NUMBER, &handles[d]), FT_OK);
+        vc::ClearLog(ids[d]);
+    }
+
+    constexpr int kRounds = 300;
+    std::atomic<bool> ok[2] = {false, false};
+    std::atomic<bool> done{false};
+    std::vector<std::thread> threads;
+    for (int d = 0; d < 2; ++d)
+        threads.emplace_back([&, d] { ok[d] = WriteAndReadBack(handles[d], d + 1, kRounds); });
+    std::thread control([&] {
+        while (!done) {
+            for (vc::DeviceId id : ids) {
+                vc::AdvanceClock(id, 250);
+                (void)vc::GetLog(id).size();
+                (void)vc::GetParam(id, 0, 479);
+            }
+            DWORD count = 0;
+            FT_ListDevices(&count, nullptr, FT_LIST_NUMBER_ONLY);
+        }
+    });
+    for (std::thread &t : threads) t.join();
+    done = true;
+    control.join();
+
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_TRUE(ok[d]) << "controller " << d;
+        // Each log holds its own device's calls only: one write and one read
+        // per round.
+        const std::vector<vc::Transfer> log = vc::GetLog(ids[d]);
+        EXPECT_EQ(log.size(), size_t(2 * kRounds));
+        for (const vc::Transfer &t : log) EXPECT_EQ(t.handle, handles[d]);
+        EXPECT_EQ(vc::GetParam(ids[d], d + 1, 360), uint16_t((kRounds - 1) * 7 + d + 1));
+        EXPECT_EQ(FT_Close(handles[d]), FT_OK);
+    }
+    vc::ResetAll();
+}
+
+}  // namespace
+}  // namespace d2xx_test
