@@ -1,7 +1,8 @@
 #include "conversions.h"
 
+#include <QLocale>
+
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace formdemo {
@@ -45,7 +46,9 @@ double LeadingNumber(const QString &text)
         if (j > firstDigit)
             number += exponent;
     }
-    return std::strtod(number.toLatin1().constData(), nullptr);
+    // The C locale's reading: a point is the decimal separator whatever the
+    // user's locale; out of range gives an infinity, which callers refuse.
+    return QLocale::c().toDouble(number);
 }
 
 std::optional<int32_t> LeadingInt32(const QString &text)

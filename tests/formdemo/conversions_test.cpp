@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace formdemo {
 namespace {
 
@@ -75,6 +78,27 @@ TEST(HomeSeqCode, LowFifteenBitsWithTheDirectionInBitFifteen)
         EXPECT_EQ(HomeSeqCode(c.n, false), c.positive) << c.n;
         EXPECT_EQ(HomeSeqCode(c.n, true), c.negative) << c.n;
     }
+}
+
+// The program runs in the user's locale (the toolkit sets it from the
+// environment), where the decimal separator may be a comma; the windows'
+// numbers are still written with a point.
+TEST(LeadingNumber, APointSeparatesTheFractionWhateverTheLocale)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    const char *comma = nullptr;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "de_DE"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = name;
+            break;
+        }
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_EQ(LeadingNumber("0.5"), 0.5);
+    EXPECT_EQ(LeadingInt32("3.5"), 4);
+    EXPECT_EQ(ScaleToJog("0.5"), "1073741824");
+    EXPECT_EQ(LeadingNumber("0,5"), 0.0);   // a comma ends the number
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 }  // namespace
