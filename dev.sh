@@ -45,8 +45,8 @@ test_job() {
   build mingw
   build default
   ctest --preset default
-  # ThreadSanitizer build of the dialog demo's run/stop/disconnect tests.
-  build tsan dlgdemo_run_thread_test
+  # ThreadSanitizer build of the tests that run several threads.
+  build tsan d2xx_threads_test dlgdemo_run_thread_test
   ctest --preset tsan
   # libFuzzer targets, a short fixed run each.
   if [ -f tests/fuzz/CMakeLists.txt ]; then
