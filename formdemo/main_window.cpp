@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace formdemo {
@@ -295,8 +296,12 @@ void MainWindow::openParameters()
 
 void MainWindow::openTeach()
 {
+    // Its load yields: a second click served then must not open another.
+    if (m_teachLoading)
+        return;
     if (!m_teach) {
         Busy busy(*this);
+        const QScopedValueRollback loading(m_teachLoading, true);
         m_teach = new TeachWindow(m_session, m_prompts, *m_grid, [this] { show(); });
     }
     m_teach->show();

@@ -89,6 +89,7 @@ private:
     QPointer<OriginWindow> m_origin;
     QPointer<ParameterWindow> m_parameters;
     QPointer<TeachWindow> m_teach;
+    bool m_teachLoading = false;
 };
 
 }  // namespace formdemo

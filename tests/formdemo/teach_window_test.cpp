@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace formdemo::test {
 namespace {
@@ -49,6 +50,24 @@ TEST_F(TeachTest, LoadReadsRatiosAndSetsJogProfiles)
     EXPECT_FALSE(h.window->isVisible());   // the main window hides
     EXPECT_EQ(teach->teachTable()->rows(), 6);
     EXPECT_EQ(teach->teachTable()->text(5, 0), "point5");
+}
+
+TEST_F(TeachTest, AClickServedWhileTheWindowLoadsOpensNoSecondOne)
+{
+    h.connectDevice();
+    bool clicked = false;
+    h.recorder.onCall = [this, &clicked](const Call &call) -> std::optional<int32_t> {
+        if (call.line == "wr profile 2 0" && !std::exchange(clicked, true))   // a double click:
+            QTimer::singleShot(0, [this] { h.click("Command6"); });          // the second in the yield
+        return std::nullopt;
+    };
+    open();
+    int windows = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows += w->objectName() == "Dialog1";
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(h.recorder.lines().size(), 6);   // one load
+    EXPECT_FALSE(h.window->isVisible());
 }
 
 TEST_F(TeachTest, WithoutDeviceLoadSendsNothingAndJogsAsk)
