@@ -1,6 +1,8 @@
 #include "controls.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace formdemo {
@@ -35,6 +37,28 @@ void JogButton::mouseReleaseEvent(QMouseEvent *event)
     QPushButton::mouseReleaseEvent(event);
     event->accept();
     emit mouseUp();
+}
+
+Frame::Frame(const QString &name, const QString &caption, QWidget *parent) : QGroupBox(caption, parent)
+{
+    setObjectName(name);
+    const int half = fontMetrics().height() / 2;
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: %1px; }"
+                                 "QGroupBox::title { subcontrol-origin: margin; left: %2px; padding: 0 2px; }")
+                      .arg(half)
+                      .arg(half));
+}
+
+void ShrinkToFit(QLabel *label)
+{
+    constexpr double kSmallest = 6.0;
+    QFont font = label->font();
+    if (font.pointSizeF() <= 0)
+        return;
+    while (font.pointSizeF() > kSmallest &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
 }
 
 }  // namespace formdemo

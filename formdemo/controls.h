@@ -1,8 +1,11 @@
 // Small control classes that report the events the windows act on.
 #pragma once
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+class QLabel;
 
 namespace formdemo {
 
@@ -35,5 +38,17 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
+
+// A frame as on a form: its caption sits on the top edge of the border, so
+// controls placed near the frame's top lie inside the border, not across it.
+class Frame final : public QGroupBox {
+    Q_OBJECT
+public:
+    Frame(const QString &name, const QString &caption, QWidget *parent);
+};
+
+// Sets a placed label's text in a smaller font where the system font is too
+// wide for the label, so the end of the text is not cut off.
+void ShrinkToFit(QLabel *label);
 
 }  // namespace formdemo

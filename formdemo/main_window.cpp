@@ -13,7 +13,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -31,11 +30,10 @@ const QString kCommandFileExtension = QStringLiteral("txt");
 
 QString Axis(int16_t axis) { return QString::number(axis); }
 
-QGroupBox *AddFrame(QWidget *parent, const char *name, const QString &caption, int left, int top,
-                    int width, int height)
+Frame *AddFrame(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
+                int height)
 {
-    auto *frame = new QGroupBox(caption, parent);
-    frame->setObjectName(QLatin1String(name));
+    auto *frame = new Frame(QLatin1String(name), caption, parent);
     Place(frame, left, top, width, height);
     return frame;
 }
@@ -64,6 +62,7 @@ QLabel *AddLabel(QWidget *parent, const char *name, const QString &caption, int 
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     Place(label, left, top, width, 255);
+    ShrinkToFit(label);
     return label;
 }
 
@@ -92,7 +91,7 @@ MainWindow::MainWindow(Session &session, Prompts &prompts)
     m_command4 = AddButton(this, "Command4", QStringLiteral("搜索设备"), 240, 480, 1095);
     m_command5 = AddButton(this, "Command5", QStringLiteral("连接设备"), 1440, 480, 1095);
 
-    QGroupBox *frame1 = AddFrame(this, "Frame1", QStringLiteral("输入点监控"), 120, 960, 2535, 1335);
+    Frame *frame1 = AddFrame(this, "Frame1", QStringLiteral("输入点监控"), 120, 960, 2535, 1335);
     m_text1 = AddTextBox(frame1, "Text1", {}, 480, 360, 1695);
     m_text2 = AddTextBox(frame1, "Text2", {}, 480, 840, 1695);
     m_text1->setEnabled(false);
@@ -110,8 +109,8 @@ MainWindow::MainWindow(Session &session, Prompts &prompts)
       kPositions[] = {{"Label2", "Text8", "X:", u"X轴坐标", 255},
                       {"Label5", "Text9", "Y:", u"Y轴坐标", 375},
                       {"Label6", "Text10", "Z:", u"Z轴坐标", 375}};
-    QGroupBox *frame2 = AddFrame(this, "Frame2", QStringLiteral("当前速度显示"), 120, 2400, 2535, 1455);
-    QGroupBox *frame3 = AddFrame(this, "Frame3", QStringLiteral("当前坐标点显示"), 120, 3960, 2535, 1455);
+    Frame *frame2 = AddFrame(this, "Frame2", QStringLiteral("当前速度显示"), 120, 2400, 2535, 1455);
+    Frame *frame3 = AddFrame(this, "Frame3", QStringLiteral("当前坐标点显示"), 120, 3960, 2535, 1455);
     for (int i = 0; i < 3; ++i) {
         const int top = 360 + 360 * i;
         AddLabel(frame2, kSpeeds[i].label, QLatin1String(kSpeeds[i].caption), 240, top, kSpeeds[i].labelWidth);

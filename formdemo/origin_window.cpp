@@ -4,7 +4,6 @@
 #include "conversions.h"
 #include "twips.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +25,7 @@ QLabel *AddLabel(QWidget *parent, const char *name, const QString &caption, int 
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     Place(label, left, top, width, 255);
+    ShrinkToFit(label);
     return label;
 }
 
@@ -55,8 +55,7 @@ OriginWindow::OriginWindow(Session &session, Prompts &prompts, QWidget *parent)
         connect(option, &QRadioButton::clicked, this, [this, axis] { selectAxis(axis); });
     }
 
-    auto *frame1 = new QGroupBox(QStringLiteral("自动搜寻原点"), this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *frame1 = new Frame(QStringLiteral("Frame1"), QStringLiteral("自动搜寻原点"), this);
     Place(frame1, 120, 720, 4215, 1335);
     AddLabel(frame1, "Label1", QStringLiteral("设置动作(homeseq):"), 360, 360, 1695);
     m_text1 = new TextBox(QStringLiteral("Text1"), QStringLiteral("Text1"), frame1);

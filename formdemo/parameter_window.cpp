@@ -17,6 +17,7 @@ QLabel *AddLabel(QWidget *parent, const char *name, const QString &caption, int 
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     Place(label, left, top, width, 255);
+    ShrinkToFit(label);
     return label;
 }
 

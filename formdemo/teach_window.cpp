@@ -7,7 +7,6 @@
 #include "twips.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QLabel>
 
 namespace formdemo {
@@ -40,8 +39,7 @@ TeachWindow::TeachWindow(Session &session, Prompts &prompts, PointGrid &pointTab
     setAttribute(Qt::WA_DeleteOnClose);
     SetClientSize(this, 9030, 4050);
 
-    auto *frame1 = new QGroupBox(QStringLiteral("点动"), this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *frame1 = new Frame(QStringLiteral("Frame1"), QStringLiteral("点动"), this);
     Place(frame1, 120, 120, 3015, 1695);
     static constexpr struct {
         const char *name;
@@ -74,6 +72,7 @@ TeachWindow::TeachWindow(Session &session, Prompts &prompts, PointGrid &pointTab
         auto *label = new QLabel(QString::fromUtf16(kRatios[i].caption), this);
         label->setObjectName(QLatin1String(kRatios[i].label));
         Place(label, 480, kRatios[i].top, 735, 255);
+        ShrinkToFit(label);
         m_ratios[i] = new TextBox(QLatin1String(kRatios[i].box), QLatin1String(kRatios[i].box), this);
         Place(m_ratios[i], 1320, kRatios[i].top, 1095, 270);
     }

@@ -50,6 +50,9 @@ void ExpectControls(const QWidget *window, const std::vector<Control> &controls)
                                                        ? window->objectName()
                                                        : QString::fromLatin1(c.parent))
             << c.name;
+        if (auto *label = qobject_cast<const QLabel *>(w)) {   // its whole text shows
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << c.name;
+        }
         const int dx = w->logicalDpiX(), dy = w->logicalDpiY();
         EXPECT_EQ(w->geometry(), QRect(TwipsToPixels(c.left, dx), TwipsToPixels(c.top, dy),
                                        TwipsToPixels(c.width, dx), TwipsToPixels(c.height, dy)))
