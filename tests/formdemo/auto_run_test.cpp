@@ -132,6 +132,22 @@ TEST_F(RunTest, EmptyCellsRestartAtRowOne)
     }
 }
 
+TEST_F(RunTest, AnEmptyTableCyclesOnRowOneYieldingUntilStopped)
+{
+    int served = 0;   // events served in the run's yields, the last a stop
+    std::function<void()> serve = [&] {
+        if (++served == 20)
+            h.click("Command3");
+        else
+            QTimer::singleShot(0, serve);
+    };
+    QTimer::singleShot(0, serve);
+    run();
+    EXPECT_EQ(served, 20);
+    EXPECT_EQ(h.recorder.lines(), kProfiles);
+    EXPECT_TRUE(h.session.RunStopped);
+}
+
 TEST_F(RunTest, AllPointRowsInTurnAndTheTableIsReadAsItIsThen)
 {
     for (int row = 1; row <= 2; ++row)
