@@ -32,10 +32,14 @@ public:
 
 class DialogTest : public ::testing::Test {
 protected:
-    DialogTest()
+    // `shown`: put the dialog on the (offscreen) screen and wait for it to be
+    // active; the buttons and boxes also work while it is not shown.
+    explicit DialogTest(bool shown = true)
     {
         library.Watch(layer);
         main = std::make_unique<MainDialog>(layer, prompts);
+        if (!shown)
+            return;
         main->show();
         main->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));

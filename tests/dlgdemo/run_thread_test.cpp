@@ -50,8 +50,13 @@ private:
     bool m_open = false;
 };
 
+// The dialog is not shown: painting it would bring in Qt's raster thread
+// pool, whose hand-offs ThreadSanitizer cannot see through the uninstrumented
+// Qt libraries. Without it every race report would be one of the program's.
 class RunThreadTest : public DialogTest {
 protected:
+    RunThreadTest() : DialogTest(false) {}
+
     void SetPoints(const std::vector<PointTexts> &rows)
     {
         for (size_t r = 0; r < rows.size(); ++r) {
@@ -119,6 +124,46 @@ TEST_F(RunThreadTest, StopBetweenRowsAndASecondPressWhileStopping)
     ExpectSerialised();
 }
 
+// The operator edits the point table while the worker goes through it: the
+// worker sees each edit at the next visit of the row, never a torn text.
+TEST_F(RunThreadTest, EditsDuringARunAreSeenAtTheNextVisitOfTheRow)
+{
+    Connect();
+    SetPoints({{"10", "0", "0"}, {"20", "0", "0"}});
+    Gate gate;
+    library.SetHook([&](const LibraryCall &call, int32_t *) -> std::optional<int32_t> {
+        if (call.line == "wr tgpos 10 0")
+            gate.Arrive();   // the worker is inside row 1
+        return std::nullopt;
+    });
+    Click(main.get(), 1001);
+    ASSERT_TRUE(gate.WaitReached());
+    main->Points().SetTextMatrix(1, 1, "11");
+    gate.Open();
+    // Keep editing row 2 while the worker runs through the table.
+    for (int i = 0; i < 200; ++i)
+        main->Points().SetTextMatrix(2, 1, QString::number(1000 + i));
+    main->Points().SetTextMatrix(2, 1, "22");
+    const auto sent = [&](const std::string &line) {
+        const auto lines = WorkerLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent("WR1 wr tgpos 22 0"); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent("WR1 wr tgpos 11 0"); }, kWaitMs));
+    Click(main.get(), 1001);
+    ASSERT_TRUE(WaitIdle());
+    // Every target is a text the cell held at some time.
+    for (const std::string &line : WorkerLines()) {
+        if (line.rfind("WR1 wr tgpos ", 0) != 0)
+            continue;
+        const int target = std::stoi(line.substr(13));
+        EXPECT_TRUE(target == 10 || target == 11 || target == 20 || target == 22 || (target >= 1000 && target < 1200))
+            << line;
+    }
+    EXPECT_THAT(prompts.messages, IsEmpty());
+    ExpectSerialised();
+}
+
 TEST_F(RunThreadTest, DisplayReadsPassBetweenTheWorkersAttempts)
 {
     Connect();
@@ -175,9 +220,11 @@ TEST_F(RunThreadTest, ClosingDuringARunStopsItClosesTheDeviceAndLeavesNoMessage)
     SetPoints({{"1000", "500", "-250"}, {"0", "0", "0"}});
     Click(main.get(), 1001);
     ASSERT_TRUE(QTest::qWaitFor([&] { return library.Calls().size() > 60; }, kWaitMs));
+    bool ended = false;
+    QObject::connect(main.get(), &QDialog::finished, [&] { ended = true; });
     Click(main.get(), 1);
+    EXPECT_TRUE(ended);
     EXPECT_FALSE(main->RunInProgress());   // joined before the dialog ended
-    EXPECT_FALSE(main->isVisible());
     EXPECT_FALSE(layer.IsConnected());
     QApplication::processEvents();
     EXPECT_THAT(prompts.messages, IsEmpty());
