@@ -29,7 +29,7 @@ public:
     ~MainDialog() override;
 
     PointGrid &Points() { return *m_grid; }
-    // A command of the window's menu (right button or Alt+Space on the dialog).
+    // A command of the window's menu (opened with the right mouse button on the dialog).
     void SystemCommand(int command);
     // The motion display's timer tick.
     void StatusTick();
