@@ -3,6 +3,8 @@
 // showing a box.
 #include "library_binding.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -34,16 +36,20 @@ TEST(FindExport, TakesTheFirstLocationThatLoads)
 
 TEST(LibraryLocations, BesideTheExecutableThenTheSearchPath)
 {
-    const QStringList locations = LibraryLocations();
-    ASSERT_EQ(locations.size(), 2);
-    EXPECT_TRUE(locations[0].endsWith("/libvelmodll.so"));
-    EXPECT_EQ(locations[1], "libvelmodll.so");
+    int argc = 1;
+    char name[] = "formdemo_binding_tests";
+    char *argv[] = {name, nullptr};
+    const QCoreApplication app(argc, argv);   // the program has one when it binds
+    const QString directory = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+    ASSERT_FALSE(directory.isEmpty());
+    EXPECT_EQ(LibraryLocations(), (QStringList{directory + "/libvelmodll.so", "libvelmodll.so"}));
 }
 
 TEST(LibraryTableDeathTest, StopsAtTheFirstCallWhenTheLibraryIsMissing)
 {
-    // This test program has no copy of the library beside it and none on
-    // the search path.
+    // Without an application object the program's own directory is unknown
+    // (and the copy the end-to-end tests keep there goes unseen), so only
+    // the search path is tried, and the library is not on it.
     EXPECT_EXIT(LibraryTable().Close(nullptr), ::testing::ExitedWithCode(EXIT_FAILURE),
                 "libvelmodll.so");
 }
