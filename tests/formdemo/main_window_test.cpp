@@ -87,6 +87,27 @@ TEST(ClearErrors, SendsForEachAxisEvenWithoutDevice)
     EXPECT_TRUE(h.prompts.shown.isEmpty());
 }
 
+// Outside a run a queued line answered 10 goes out once, and its code is
+// what the sequence it belongs to sees.
+TEST(QueuedLinesOutsideARun, TenIsNotRepeated)
+{
+    Harness h;
+    h.connectDevice();
+    h.recorder.results["wr error 0 1"] = {RC_COMMAND_FIFO_FULL};
+    h.click("Command12");
+    EXPECT_EQ(h.recorder.lines(),
+              (QStringList{"WR-1 L wr error 0 0", "WR-1 L wr error 0 1", "WR-1 L wr error 0 2"}));
+
+    h.recorder.clear();
+    h.recorder.values["rd status 1"] = 8;
+    h.recorder.values["rd hmposp 1"] = 250;
+    h.recorder.results["wr tgpos 250 1"] = {RC_COMMAND_FIFO_FULL};
+    h.click("Command10");   // the move stops at the refused target
+    EXPECT_EQ(h.recorder.lines(), (QStringList{"RD0 L rd status 1", "WR-1 L wr profile 1 1",
+                                               "RD0 L rd hmposp 1", "WR-1 L wr tgpos 250 1"}));
+    EXPECT_TRUE(h.prompts.shown.isEmpty());
+}
+
 TEST(CommandFile, SendsEveryLineAsReadBlankOnesToo)
 {
     Harness h;
