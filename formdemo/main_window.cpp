@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -267,7 +268,7 @@ void MainWindow::executeCommandFile()
         return;
     const auto lines = ReadCommandFile(*path);
     if (!lines) {
-        m_prompts.Inform(this, CommandFileUnreadable(*path));
+        m_prompts.Inform(this, CommandFileUnreadable(QDir::toNativeSeparators(*path)));
         return;
     }
     Busy busy(*this);
