@@ -13,16 +13,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
-QWidget *CreateControl(QDialog &dialog, const ControlTemplate &control, const DialogUnits &units)
+// `hasDefault`: the dialog has a default button. Only then do its push
+// buttons take Enter while they have the focus; the main dialog, which has
+// none, never lets Enter press a button.
+QWidget *CreateControl(QDialog &dialog, const ControlTemplate &control, const DialogUnits &units, bool hasDefault)
 {
     const QString text = QString::fromUtf8(control.text ? control.text : "");
     switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefaultButton: {
+        // As in a dialog of the window system, Enter presses the push button
+        // that has the focus, and the default button otherwise.
         auto *button = new QPushButton(text, &dialog);
-        button->setAutoDefault(control.kind == ControlKind::DefaultButton);
+        button->setAutoDefault(hasDefault);
         button->setDefault(control.kind == ControlKind::DefaultButton);
         return button;
     }
@@ -94,10 +101,13 @@ QHash<int, QWidget *> BuildDialog(QDialog &dialog, const DialogTemplate &layout)
     dialog.setWindowTitle(QString::fromUtf8(layout.caption));
     const DialogUnits units(font);
 
+    const bool hasDefault = std::any_of(layout.controls.begin(), layout.controls.end(), [](const ControlTemplate &c) {
+        return c.kind == ControlKind::DefaultButton;
+    });
     QHash<int, QWidget *> controls;
     QList<QWidget *> frames;
     for (const ControlTemplate &control : layout.controls) {
-        QWidget *widget = CreateControl(dialog, control, units);
+        QWidget *widget = CreateControl(dialog, control, units, hasDefault);
         widget->setProperty("controlId", control.id);
         QRect geometry = units.ToPixels(control.x, control.y, control.w, control.h);
         if (control.kind == ControlKind::DropList)   // the closed box is one line high

@@ -13,7 +13,7 @@ class QDialog;
 class QWidget;
 
 enum class ControlKind {
-    PushButton,      // never the default button
+    PushButton,      // not the default button; Enter presses it while it has the focus
     DefaultButton,   // the dialog's default push button
     DropList,        // selection-only drop-down list; height is the dropped list's
     Edit,

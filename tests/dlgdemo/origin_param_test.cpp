@@ -99,6 +99,32 @@ TEST_F(OriginDialogTest, EnterPressesTheDefaultButton)
     }
 }
 
+// With the focus on another push button, Enter presses that button, as in
+// any dialog of the window system, and the dialog stays open.
+TEST_F(OriginDialogTest, EnterPressesTheFocusedPushButton)
+{
+    Connect();
+    struct Case {
+        QDialog *dialog;
+        int button;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {Open<OriginDialog>(1005), 1017, 2},   // profile, sethome
+        {Open<ParamDialog>(1008), 1008, 9},    // the nine limits
+    };
+    for (const Case &c : cases) {
+        c.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.dialog));
+        auto *button = Control(c.dialog, c.button);
+        button->setFocus();
+        library.Clear();
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(library.Lines().size(), c.lines) << c.button;
+        EXPECT_TRUE(c.dialog->isVisible()) << c.button;
+    }
+}
+
 class ParamDialogTest : public DialogTest {};
 
 TEST_F(ParamDialogTest, OpeningReadsTheNineLimitsAxisByAxis)
