@@ -1,0 +1,15 @@
+# Installs the build into a scratch prefix, then builds and runs a consumer
+# project that finds it with find_package(velmodll).
+set(prefix ${WORK}/prefix)
+file(REMOVE_RECURSE ${WORK})
+foreach(step
+    "${CMAKE_COMMAND};--install;${BUILD};--prefix;${prefix};--component;Unspecified"
+    "${CMAKE_COMMAND};-S;${CONSUMER};-B;${WORK}/consumer;-DCMAKE_PREFIX_PATH=${prefix}"
+    "${CMAKE_COMMAND};--build;${WORK}/consumer"
+    "${WORK}/consumer/consumer")
+  execute_process(COMMAND ${step} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${step} failed (${rc}):\n${out}\n${err}")
+  endif()
+endforeach()
+message(STATUS "${out}")
