@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include "twips.h"
+
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -59,6 +61,43 @@ void ShrinkToFit(QLabel *label)
            QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
         font.setPointSizeF(font.pointSizeF() - 0.5);
     label->setFont(font);
+}
+
+Frame *AddFrame(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
+                int height)
+{
+    auto *frame = new Frame(QLatin1String(name), caption, parent);
+    Place(frame, left, top, width, height);
+    return frame;
+}
+
+QLabel *AddLabel(QWidget *parent, const char *name, const QString &caption, int left, int top, int width)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    Place(label, left, top, width, 255);
+    ShrinkToFit(label);
+    return label;
+}
+
+TextBox *AddTextBox(QWidget *parent, const char *name, const QString &text, int left, int top, int width,
+                    const QString &tip)
+{
+    auto *box = new TextBox(QLatin1String(name), text, parent);
+    box->setToolTip(tip);
+    Place(box, left, top, width, 270);
+    return box;
+}
+
+QPushButton *AddButton(QWidget *parent, const char *name, const QString &caption, int left, int top,
+                       int width, const QString &tip)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    button->setToolTip(tip);
+    Place(button, left, top, width, 375);
+    return button;
 }
 
 }  // namespace formdemo

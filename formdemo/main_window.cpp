@@ -14,7 +14,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -30,42 +29,6 @@ const QString kCommandFileFilter = QStringLiteral("txt(*.TXT)|*.txt|All Files (*
 const QString kCommandFileExtension = QStringLiteral("txt");
 
 QString Axis(int16_t axis) { return QString::number(axis); }
-
-Frame *AddFrame(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
-                int height)
-{
-    auto *frame = new Frame(QLatin1String(name), caption, parent);
-    Place(frame, left, top, width, height);
-    return frame;
-}
-
-QPushButton *AddButton(QWidget *parent, const char *name, const QString &caption, int left, int top,
-                       int width, const QString &tip = {})
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
-    Place(button, left, top, width, 375);
-    return button;
-}
-
-TextBox *AddTextBox(QWidget *parent, const char *name, const QString &text, int left, int top, int width,
-                    const QString &tip = {})
-{
-    auto *box = new TextBox(QLatin1String(name), text, parent);
-    box->setToolTip(tip);
-    Place(box, left, top, width, 270);
-    return box;
-}
-
-QLabel *AddLabel(QWidget *parent, const char *name, const QString &caption, int left, int top, int width)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    Place(label, left, top, width, 255);
-    ShrinkToFit(label);
-    return label;
-}
 
 }  // namespace
 

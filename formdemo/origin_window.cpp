@@ -4,33 +4,10 @@
 #include "conversions.h"
 #include "twips.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace formdemo {
-namespace {
-
-QPushButton *AddButton(QWidget *parent, const char *name, const QString &caption, int left, int top)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    Place(button, left, top, 1575, 375);
-    return button;
-}
-
-QLabel *AddLabel(QWidget *parent, const char *name, const QString &caption, int left, int top, int width)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    Place(label, left, top, width, 255);
-    ShrinkToFit(label);
-    return label;
-}
-
-}  // namespace
-
 OriginWindow::OriginWindow(Session &session, Prompts &prompts, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -55,15 +32,13 @@ OriginWindow::OriginWindow(Session &session, Prompts &prompts, QWidget *parent)
         connect(option, &QRadioButton::clicked, this, [this, axis] { selectAxis(axis); });
     }
 
-    auto *frame1 = new Frame(QStringLiteral("Frame1"), QStringLiteral("自动搜寻原点"), this);
-    Place(frame1, 120, 720, 4215, 1335);
+    Frame *frame1 = AddFrame(this, "Frame1", QStringLiteral("自动搜寻原点"), 120, 720, 4215, 1335);
     AddLabel(frame1, "Label1", QStringLiteral("设置动作(homeseq):"), 360, 360, 1695);
-    m_text1 = new TextBox(QStringLiteral("Text1"), QStringLiteral("Text1"), frame1);
-    Place(m_text1, 2280, 360, 1575, 270);
-    QPushButton *command1 = AddButton(frame1, "Command1", QStringLiteral("正方向搜寻"), 240, 720);
-    QPushButton *command2 = AddButton(frame1, "Command2", QStringLiteral("负方向搜寻"), 2280, 720);
-    QPushButton *command3 = AddButton(this, "Command3", QStringLiteral("置当前点为原点"), 360, 2280);
-    QPushButton *command4 = AddButton(this, "Command4", QStringLiteral("确定"), 2400, 2280);
+    m_text1 = AddTextBox(frame1, "Text1", QStringLiteral("Text1"), 2280, 360, 1575);
+    QPushButton *command1 = AddButton(frame1, "Command1", QStringLiteral("正方向搜寻"), 240, 720, 1575);
+    QPushButton *command2 = AddButton(frame1, "Command2", QStringLiteral("负方向搜寻"), 2280, 720, 1575);
+    QPushButton *command3 = AddButton(this, "Command3", QStringLiteral("置当前点为原点"), 360, 2280, 1575);
+    QPushButton *command4 = AddButton(this, "Command4", QStringLiteral("确定"), 2400, 2280, 1575);
 
     connect(command1, &QPushButton::clicked, this, [this] { search(false); });
     connect(command2, &QPushButton::clicked, this, [this] { search(true); });

@@ -4,31 +4,12 @@
 #include "conversions.h"
 #include "twips.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 namespace formdemo {
 namespace {
 
 constexpr const char *kParameters[] = {"maxvel", "accel", "jerk"};
-
-QLabel *AddLabel(QWidget *parent, const char *name, const QString &caption, int left, int top, int width)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    Place(label, left, top, width, 255);
-    ShrinkToFit(label);
-    return label;
-}
-
-QPushButton *AddButton(QWidget *parent, const char *name, const QString &caption, int left, int width)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    Place(button, left, 2280, width, 375);
-    return button;
-}
 
 }  // namespace
 
@@ -54,11 +35,10 @@ ParameterWindow::ParameterWindow(Session &session, Prompts &prompts, QWidget *pa
         Place(m_values[i], 1800 + 1680 * (i / 3), 600 + 480 * (i % 3), 1335, 270);
     }
     AddLabel(this, "Label7", QStringLiteral("停顿时间:"), 120, 2280, 1455);
-    m_text10 = new TextBox(QStringLiteral("Text10"), QStringLiteral("0"), this);
-    Place(m_text10, 1800, 2280, 1335, 270);
+    m_text10 = AddTextBox(this, "Text10", QStringLiteral("0"), 1800, 2280, 1335);
     AddLabel(this, "Label8", QStringLiteral("us"), 3240, 2280, 375);
-    QPushButton *command1 = AddButton(this, "Command1", QStringLiteral("应用配置"), 3840, 1095);
-    QPushButton *okButton = AddButton(this, "OKButton", QStringLiteral("取消"), 5280, 1215);
+    QPushButton *command1 = AddButton(this, "Command1", QStringLiteral("应用配置"), 3840, 2280, 1095);
+    QPushButton *okButton = AddButton(this, "OKButton", QStringLiteral("取消"), 5280, 2280, 1215);
 
     connect(command1, &QPushButton::clicked, this, &ParameterWindow::apply);
     connect(okButton, &QPushButton::clicked, this, [this] {

@@ -7,7 +7,6 @@
 #include "twips.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 
 namespace formdemo {
 namespace {
@@ -15,15 +14,6 @@ namespace {
 constexpr int kStartRows = 6;
 
 QString Axis(int16_t axis) { return QString::number(axis); }
-
-QPushButton *AddButton(QWidget *parent, const char *name, const QString &caption, int left, int width)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    Place(button, left, 3360, width, 375);
-    return button;
-}
 
 }  // namespace
 
@@ -39,8 +29,7 @@ TeachWindow::TeachWindow(Session &session, Prompts &prompts, PointGrid &pointTab
     setAttribute(Qt::WA_DeleteOnClose);
     SetClientSize(this, 9030, 4050);
 
-    auto *frame1 = new Frame(QStringLiteral("Frame1"), QStringLiteral("点动"), this);
-    Place(frame1, 120, 120, 3015, 1695);
+    AddFrame(this, "Frame1", QStringLiteral("点动"), 120, 120, 3015, 1695);
     static constexpr struct {
         const char *name;
         const char *caption;
@@ -69,23 +58,18 @@ TeachWindow::TeachWindow(Session &session, Prompts &prompts, PointGrid &pointTab
                    {"Label2", u"Y轴比率:", "Text2", 2400},
                    {"Label3", u"Z轴比率:", "Text3", 2880}};
     for (int i = 0; i < 3; ++i) {
-        auto *label = new QLabel(QString::fromUtf16(kRatios[i].caption), this);
-        label->setObjectName(QLatin1String(kRatios[i].label));
-        Place(label, 480, kRatios[i].top, 735, 255);
-        ShrinkToFit(label);
-        m_ratios[i] = new TextBox(QLatin1String(kRatios[i].box), QLatin1String(kRatios[i].box), this);
-        Place(m_ratios[i], 1320, kRatios[i].top, 1095, 270);
+        AddLabel(this, kRatios[i].label, QString::fromUtf16(kRatios[i].caption), 480, kRatios[i].top, 735);
+        m_ratios[i] = AddTextBox(this, kRatios[i].box, QLatin1String(kRatios[i].box), 1320, kRatios[i].top, 1095);
     }
-    QPushButton *command8 = AddButton(this, "Command8", QStringLiteral("设置比率"), 840, 1455);
-    QPushButton *command1 = AddButton(this, "Command1", QStringLiteral("存入点坐标"), 3000, 1455);
-    QPushButton *command9 = AddButton(this, "Command9", QStringLiteral("导出坐标"), 4680, 1335);
-    QPushButton *okButton = AddButton(this, "OKButton", QStringLiteral("返回"), 7560, 1215);
+    QPushButton *command8 = AddButton(this, "Command8", QStringLiteral("设置比率"), 840, 3360, 1455);
+    QPushButton *command1 = AddButton(this, "Command1", QStringLiteral("存入点坐标"), 3000, 3360, 1455);
+    QPushButton *command9 = AddButton(this, "Command9", QStringLiteral("导出坐标"), 4680, 3360, 1335);
+    QPushButton *okButton = AddButton(this, "OKButton", QStringLiteral("返回"), 7560, 3360, 1215);
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("MSHFlexGrid1"));
     Place(m_grid, 3240, 120, 5655, 3015);
-    m_text4 = new TextBox(QStringLiteral("Text4"), QStringLiteral("Text4"), this);
-    Place(m_text4, 4200, 2160, 1215, 270);
+    m_text4 = AddTextBox(this, "Text4", QStringLiteral("Text4"), 4200, 2160, 1215);
     m_text4->hide();
 
     connect(command8, &QPushButton::clicked, this, &TeachWindow::setRatios);
