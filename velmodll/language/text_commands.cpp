@@ -40,6 +40,15 @@ bool ReadAxis(TokenReader &reader, int &axis) {
     return axis <= kMaxAxis;
 }
 
+// name [axis]: a dictionary name, its index in the dictionary, then the axis.
+bool ReadNameAndAxis(TokenReader &reader, int &index, int &axis) {
+    if (!reader.Next()) {
+        return false;
+    }
+    index = FindParam(reader.token());
+    return index >= 0 && ReadAxis(reader, axis);
+}
+
 // The value of wr: a number, or & and a dictionary name for its address.
 bool ReadWriteValue(const char *token, uint64_t &value) {
     if (token[0] == '&') {
@@ -98,12 +107,9 @@ VELMO_API int32_t VELMO_CALL VELMO_RDParamStr(FT_HANDLE handle, const char *line
         return RC_BAD_ARGUMENT;
     }
     TokenReader reader(line);
+    int index = 0;
     int axis = 0;
-    if (!ReadVerb(reader, 'R', 'D') || !reader.Next()) {
-        return RC_BAD_ARGUMENT;
-    }
-    const int index = FindParam(reader.token());
-    if (index < 0 || !ReadAxis(reader, axis)) {
+    if (!ReadVerb(reader, 'R', 'D') || !ReadNameAndAxis(reader, index, axis)) {
         return RC_BAD_ARGUMENT;
     }
     const ParamEntry &entry = kDictionary[index];
@@ -116,12 +122,9 @@ VELMO_API int32_t VELMO_CALL VELMO_WTParamStr(FT_HANDLE handle, const char *line
         return RC_BAD_ARGUMENT;
     }
     TokenReader reader(line);
+    int index = 0;
     int axis = 0;
-    if (!ReadVerb(reader, 'W', 'T') || !reader.Next()) {
-        return RC_BAD_ARGUMENT;
-    }
-    const int index = FindParam(reader.token());
-    if (index < 0 || !ReadAxis(reader, axis)) {
+    if (!ReadVerb(reader, 'W', 'T') || !ReadNameAndAxis(reader, index, axis)) {
         return RC_BAD_ARGUMENT;
     }
     return VELMO_SetParam(handle, axis, kDictionary[index].address, nullptr, ACCESS_TRIGGER, 1);
