@@ -54,6 +54,8 @@ struct RetryCase {
     int calls;
     int32_t result;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RetryCase &c, std::ostream *os) { *os << c.name; }
 
 class RetryTest : public SessionTest, public ::testing::WithParamInterface<RetryCase> {};
 

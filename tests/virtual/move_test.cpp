@@ -2,6 +2,7 @@
 #include "machine_fixture.h"
 
 #include <cmath>
+#include <ostream>
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +15,8 @@ struct MoveCase {
     uint16_t jerk;     // thousands of counts/s³; 0 = trapezoid
     int32_t from, to;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MoveCase &c, std::ostream *os) { *os << c.name; }
 
 const MoveCase kMoves[] = {
     {"trapezoid", 20000, 100000, 0, 0, 12000},
