@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "auto_run.h"
+#include "cell_editor.h"
 #include "command_file.h"
 #include "controls.h"
 #include "device_list.h"
@@ -271,29 +272,17 @@ void MainWindow::openTeach()
     hide();
 }
 
-void MainWindow::editCell()
-{
-    m_text11->hide();
-    m_editRow = m_grid->row();
-    m_editCol = m_grid->col();
-    m_text11->setText(m_grid->text(m_editRow, m_editCol));
-    m_text11->setGeometry(m_grid->cellEditorRect());   // MoveEdit
-    m_text11->show();
-    m_text11->raise();
-    m_text11->setFocus();
-}
+void MainWindow::editCell() { OpenCellEditor(*m_grid, *m_text11, m_editRow, m_editCol); }
 
 void MainWindow::enterInEditor()
 {
-    m_grid->setText(m_editRow, m_editCol, m_text11->text());
-    m_text11->hide();
+    CloseCellEditor(*m_grid, *m_text11, m_editRow, m_editCol);
     m_editRow = AdvanceRow(*m_grid);
 }
 
 void MainWindow::leaveEditor()
 {
-    m_grid->setText(m_editRow, m_editCol, m_text11->text());
-    m_text11->hide();
+    CloseCellEditor(*m_grid, *m_text11, m_editRow, m_editCol);
 }
 
 void MainWindow::startRun()

@@ -1,5 +1,6 @@
 #include "teach_window.h"
 
+#include "cell_editor.h"
 #include "controls.h"
 #include "conversions.h"
 #include "flex_grid.h"
@@ -175,22 +176,11 @@ void TeachWindow::returnToMain()
     close();
 }
 
-void TeachWindow::editCell()
-{
-    m_text4->hide();
-    m_editRow = m_grid->row();
-    m_editCol = m_grid->col();
-    m_text4->setText(m_grid->text(m_editRow, m_editCol));
-    m_text4->setGeometry(m_grid->cellEditorRect());   // MoveEdit
-    m_text4->show();
-    m_text4->raise();
-    m_text4->setFocus();
-}
+void TeachWindow::editCell() { OpenCellEditor(*m_grid, *m_text4, m_editRow, m_editCol); }
 
 void TeachWindow::leaveEditor()
 {
-    m_grid->setText(m_editRow, m_editCol, m_text4->text());
-    m_text4->hide();
+    CloseCellEditor(*m_grid, *m_text4, m_editRow, m_editCol);
 }
 
 void TeachWindow::changeEvent(QEvent *event)
