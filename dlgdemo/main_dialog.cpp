@@ -96,6 +96,9 @@ MainDialog::MainDialog(CommandLayer &layer, Prompts &prompts, QWidget *parent)
     m_statusTimer.setParent(this);
     m_statusTimer.setInterval(kStatusIntervalMs);
     connect(&m_statusTimer, &QTimer::timeout, this, &MainDialog::StatusTick);
+    m_workerWatch.setParent(this);
+    m_workerWatch.setInterval(kWorkerWatchMs);
+    connect(&m_workerWatch, &QTimer::timeout, this, &MainDialog::WatchWorker);
 
     const auto on = [this](int id, auto handler) { connect(Button(id), &QPushButton::clicked, this, handler); };
     on(1044, [this] { Search(); });
@@ -244,19 +247,32 @@ void MainDialog::StartOrStopRun()
         return;
     }
     m_layer.SetRunActive(true);
+    m_workerResult.store(kWorkerRunning);
     m_worker = std::thread([this] {
         const bool ok = RunWorker(m_layer, m_grid->Snapshot());
-        QMetaObject::invokeMethod(this, [this, ok] { RunEnded(ok); }, Qt::QueuedConnection);
+        m_workerResult.store(ok ? kWorkerSucceeded : kWorkerFailed, std::memory_order_release);
     });
+    m_workerWatch.start();
     m_statusTimer.start();
     DisableMainButtons(1001);
     Button(1001)->setText(QString::fromUtf8(kStopCaption));
 }
 
+// The worker hands its end to the window thread through an atomic that this
+// timer polls rather than by posting an event: the worker then shares no
+// memory with the window system at all, and the hand-off stays visible to
+// race checkers even though the window system's own locks are not.
+void MainDialog::WatchWorker()
+{
+    const int result = m_workerResult.load(std::memory_order_acquire);
+    if (result == kWorkerRunning)
+        return;
+    m_workerWatch.stop();
+    RunEnded(result == kWorkerSucceeded);
+}
+
 void MainDialog::RunEnded(bool ok)
 {
-    if (m_shutDown)
-        return;
     m_worker.join();
     if (!ok)
         Say(kRunFailed);
@@ -327,5 +343,6 @@ void MainDialog::ShutDown()
     m_layer.CloseDevice();
     if (m_worker.joinable())
         m_worker.join();
+    m_workerWatch.stop();
     m_statusTimer.stop();
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QTimer>
 
+#include <atomic>
 #include <thread>
 
 class CellEditor;
@@ -24,6 +25,8 @@ class MainDialog : public QDialog {
 public:
     static constexpr int kAboutCommand = 16;   // the system menu's about entry
     static constexpr int kStatusIntervalMs = 200;
+    // How often the window thread looks whether the run worker has ended.
+    static constexpr int kWorkerWatchMs = 10;
 
     MainDialog(CommandLayer &layer, Prompts &prompts, QWidget *parent = nullptr);
     ~MainDialog() override;
@@ -53,6 +56,7 @@ private:
     void ClearErrors();
     void ReturnToOrigin(int16_t axis);
     void StartOrStopRun();
+    void WatchWorker();
     void RunEnded(bool ok);
     void ShowMotionStatus();
     void RunCommandFile();
@@ -69,6 +73,10 @@ private:
     PointGrid *m_grid = nullptr;
     CellEditor *m_editor = nullptr;
     QTimer m_statusTimer;
+    QTimer m_workerWatch;
     std::thread m_worker;
+    // The worker's result, published when it ends; read by the window thread.
+    enum WorkerResult { kWorkerRunning, kWorkerFailed, kWorkerSucceeded };
+    std::atomic<int> m_workerResult{kWorkerRunning};
     bool m_shutDown = false;
 };
