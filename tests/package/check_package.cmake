@@ -4,7 +4,7 @@ set(prefix ${WORK}/prefix)
 file(REMOVE_RECURSE ${WORK})
 foreach(step
     "${CMAKE_COMMAND};--install;${BUILD};--prefix;${prefix};--component;Unspecified"
-    "${CMAKE_COMMAND};-S;${CONSUMER};-B;${WORK}/consumer;-DCMAKE_PREFIX_PATH=${prefix}"
+    "${CMAKE_COMMAND};-S;${CONSUMER};-B;${WORK}/consumer;-DCMAKE_PREFIX_PATH=${prefix};-DCMAKE_C_COMPILER=${C_COMPILER};-DCMAKE_C_FLAGS=${C_FLAGS};-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}"
     "${CMAKE_COMMAND};--build;${WORK}/consumer"
     "${WORK}/consumer/consumer")
   execute_process(COMMAND ${step} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
