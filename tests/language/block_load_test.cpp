@@ -30,6 +30,8 @@ TEST_F(BlockLoad, RunsBecomeOneBlockFrame) {
         {"LD waitfilt 10 1 2 3 4 5 6 7 8 9 10", 0,
          "c0 BLK a0 @479 [0001 0002 0003 0004 0005 0006 0007 0008 0009 000A]"},
         {"LD tgvel 1x 5 7 ignored", 0, "c0 BLK a7 @2 [0005 0000]"},        // the count is read as a decimal
+        {"LD tgvel 1 5", 0x100, "c0 BLK a0 @2 [0005 0000]"},              // the flag's lowest byte counts
+        {"LD tgvel 1 5", -1, "c1 BLK a0 @2 [0005 0000]"},
     };
     for (const Load &c : cases) {
         SCOPED_TRACE(c.line);

@@ -2,6 +2,7 @@
 // the enable word around them.
 #include "language_fixture.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,16 +37,25 @@ TEST_F(EventPrograms, WorkedExample) {
     EXPECT_EQ(Words(vc::DecodeFrames(vc::GetLog(m_id)), 0, 1),
               (std::vector<std::string>{"89=0000", "160=1206", "161=0070", "162=0064", "163=0000", "164=0000",
                                         "165=0000", "89=0001"}));
-    // Each frame is its own 15-byte USB write; nothing else is sent.
+    // Each frame is its own USB write of three CMD_WRITE_WORD commands to
+    // channel address 128 (header, value, checksum); nothing else is sent.
+    struct Frame { uint16_t header, value, checksum; } frames[] = {
+        {0x8459, 0x0000, 0x8459},   // word 89 of axis 1: the program is disabled
+        {0x84A0, 0x1206, 0x96A6}, {0x84A1, 0x0070, 0x8511}, {0x84A2, 0x0064, 0x8506},
+        {0x84A3, 0x0000, 0x84A3}, {0x84A4, 0x0000, 0x84A4}, {0x84A5, 0x0000, 0x84A5},
+        {0x8459, 0x0001, 0x845A},   // the count
+    };
     const std::vector<vc::Transfer> log = vc::GetLog(m_id);
-    ASSERT_EQ(log.size(), 8u);
-    for (const vc::Transfer &transfer : log) {
-        EXPECT_EQ(transfer.call, vc::Call::Write);
-        EXPECT_EQ(transfer.out.size(), 15u);
+    ASSERT_EQ(log.size(), std::size(frames));
+    for (size_t i = 0; i < log.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<uint8_t> bytes;
+        for (const uint16_t word : {frames[i].header, frames[i].value, frames[i].checksum}) {
+            bytes.insert(bytes.end(), {101, 128, 0, static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)});
+        }
+        EXPECT_EQ(log[i].call, vc::Call::Write);
+        EXPECT_EQ(log[i].out, bytes);
     }
-    // The opcode word: header 0x84A0 (axis 1, word 160), 0x1206, checksum 0x96A6.
-    EXPECT_EQ(log[1].out, (std::vector<uint8_t>{101, 128, 0, 0xA0, 0x84, 101, 128, 0, 0x06, 0x12,
-                                                101, 128, 0, 0xA6, 0x96}));
     EXPECT_EQ(vc::GetParam(m_id, 1, 89), 1);
     EXPECT_EQ(vc::GetParam(m_id, 1, 160), 0x1206);
 }
@@ -146,6 +156,35 @@ TEST_F(EventPrograms, PrefixRefusalStopsTheEncodingWithTheProgramDisabled) {
               (std::vector<std::string>{"89=0000", "160=8000", "161=0070", "162=0064", "163=0000", "164=0000",
                                         "165=0000"}));
     EXPECT_EQ(vc::GetParam(m_id, 0, 89), 0);
+}
+
+TEST_F(EventPrograms, NoConditionAllowsTheLastFiveOperations) {
+    const char *instructions[] = {"MUL32H pos encp", "MUL32A pos encp", "DIV64 pos encp", "COPY tgpos 5 pos",
+                                  "LOGIC gio 1 2 3"};
+    for (const char *prefix : {"IFGE", "@L"}) {
+        for (const char *instruction : instructions) {
+            const std::string program = std::string("EV 2 SUB16 pos encp ") + prefix + " " + instruction + " ENDEV";
+            SCOPED_TRACE(program);
+            vc::SetParam(m_id, 2, 89, 4);
+            vc::ClearLog(m_id);
+            EXPECT_EQ(VELMO_SetEventStr(m_handle, program.c_str(), 0), RC_BAD_ARGUMENT);
+            // Disabled, the instruction before it written, nothing of it and no count.
+            EXPECT_EQ(Words(vc::DecodeFrames(vc::GetLog(m_id)), 0, 2),
+                      (std::vector<std::string>{"89=0000", "160=9000", "161=0070", "162=0064", "163=0000",
+                                                "164=0000", "165=0000"}));
+            EXPECT_EQ(vc::GetParam(m_id, 2, 89), 0);
+        }
+    }
+}
+
+TEST_F(EventPrograms, ChannelFlagCountsByItsLowestByte) {
+    for (const int channel : {0x100, 0x101, -1}) {
+        SCOPED_TRACE(channel);
+        vc::ClearLog(m_id);
+        ASSERT_EQ(VELMO_SetEventStr(m_handle, "EV G ENDEV", channel), RC_OK);
+        EXPECT_EQ(Words(vc::DecodeFrames(vc::GetLog(m_id)), (channel & 0xFF) ? 1 : 0, 0),
+                  (std::vector<std::string>{"489=0000", "489=0000"}));
+    }
 }
 
 TEST_F(EventPrograms, FifteenInstructionsFitASixteenthIsRefused) {

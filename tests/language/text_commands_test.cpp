@@ -95,6 +95,12 @@ TEST_F(WriteLines, MalformedLinesAreRefusedBeforeAnythingIsSent) {
 TEST_F(WriteLines, NullHandleComesBackFromTheLink) {
     EXPECT_EQ(VELMO_WRParamStr(nullptr, "wr tgvel 5", 0), RC_DEVICE_ERROR);
     EXPECT_EQ(VELMO_WRParamStr(nullptr, "wr tgvel", 0), RC_BAD_ARGUMENT);
+    int32_t value = 77;
+    EXPECT_EQ(VELMO_RDParamStr(nullptr, "rd tgvel", &value, 0), RC_DEVICE_ERROR);
+    EXPECT_EQ(VELMO_RDParamStr(nullptr, "rd tgvel 8", &value, 0), RC_BAD_ARGUMENT);
+    EXPECT_EQ(value, 77);
+    EXPECT_EQ(VELMO_WTParamStr(nullptr, "wt proffin 2"), RC_DEVICE_ERROR);
+    EXPECT_EQ(VELMO_WTParamStr(nullptr, "wt nosuch 2"), RC_BAD_ARGUMENT);
 }
 
 TEST_F(WriteLines, AcceptedLinesReturnWhatTheLinkReports) {
