@@ -125,6 +125,24 @@ TEST_F(FaultPathTest, ReadFailuresAfterTheRequest)
     }
 }
 
+// A read that fails after its data word leaves the checksum word in the RB
+// FIFO; the next read drains it and gets its own reply.
+TEST_F(FaultPathTest, WordLeftByAFailedReadIsDrainedByTheNext)
+{
+    Arm({ShortReply(kWordRead0)});
+    vc::SetParam(m_id, 0, 7, 42);
+    uint16_t value = 0;
+    ASSERT_EQ(VELMO_GetParam(m_handle, 0, 7, &value, ACCESS_16, 0), RC_TRANSFER_FAILED);
+    ASSERT_EQ(vc::RbFifoWords(m_id, 0), 1);   // the checksum word was never asked for
+
+    ClearShimRules();
+    vc::ClearLog(m_id);
+    vc::SetParam(m_id, 0, 7, 43);
+    ASSERT_EQ(VELMO_GetParam(m_handle, 0, 7, &value, ACCESS_16, 0), RC_OK);
+    EXPECT_EQ(value, 43);
+    EXPECT_EQ(CountWrites(kWordRead0), 1 + 2);
+}
+
 // A status read that fails with 4 or 8 after some good ones ends the wait
 // there.
 TEST_F(FaultPathTest, WaitsEndOnAFailedReadMidway)

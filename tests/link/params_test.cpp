@@ -31,6 +31,48 @@ TEST_F(LinkTest, IdleReadIsSevenWritesAndSixReads)
     EXPECT_EQ(Count(vc::Call::Read), 6);
 }
 
+// A wide reply comes as 4-byte reads of its data, low half first, then the
+// checksum word; each read command is alone and last in its write.
+TEST_F(LinkTest, WideReadsTakeTheirReplyInDwords)
+{
+    const struct {
+        const char *name;
+        uint32_t access;
+        int channel;
+        uint16_t request;
+        std::vector<Bytes> replyReads;
+        std::vector<uint32_t> readSizes;
+    } cases[] = {
+        {"32-bit on channel 0", ACCESS_32, 0, 0x2C28, {{70, 128, 0}, {69, 128, 0}}, {2, 2, 2, 2, 4, 2}},
+        {"64-bit on channel 0", ACCESS_64, 0, 0x6C28, {{70, 128, 0}, {70, 128, 0}, {69, 128, 0}}, {2, 2, 2, 2, 4, 4, 2}},
+        {"64-bit on channel 1", ACCESS_64, 1, 0x6C28, {{70, 132, 0}, {70, 132, 0}, {69, 132, 0}}, {2, 2, 2, 2, 4, 4, 2}},
+    };
+    for (const auto &c : cases) {
+        vc::ResetController(m_id);
+        vc::ClearLog(m_id);
+        vc::SetParam32(m_id, 3, 40, 0x01234567);
+        vc::SetParam32(m_id, 3, 42, 0x89ABCDEF);
+        int32_t value[2] = {0, 0};
+        ASSERT_EQ(VELMO_GetParam(m_handle, 3, 40, value, c.access, c.channel), RC_OK) << c.name;
+        std::vector<Bytes> expected{kFifoStatusRead, kFifoStatusRead,
+                                    WordWrites(c.channel ? 132 : 128, {c.request, c.request}), kFrameStatusRead,
+                                    kFifoStatusRead};
+        expected.insert(expected.end(), c.replyReads.begin(), c.replyReads.end());
+        EXPECT_EQ(Writes(), expected) << c.name;
+        std::vector<uint32_t> readSizes;
+        for (const vc::Transfer &t : Log())
+            if (t.call == vc::Call::Read)
+                readSizes.push_back(t.arg1);
+        EXPECT_EQ(readSizes, c.readSizes) << c.name;
+        if (c.access == ACCESS_32) {
+            EXPECT_EQ(value[0], 0x01234567) << c.name;
+        } else {
+            EXPECT_EQ(value[0], static_cast<int32_t>(0x89ABCDEF)) << c.name;
+            EXPECT_EQ(value[1], 0x01234567) << c.name;
+        }
+    }
+}
+
 TEST_F(LinkTest, UnacceptedWriteSendsTheSameFrameFourTimes)
 {
     vc::StickWsFlag(m_id, 0, vc::kForever);
@@ -105,6 +147,7 @@ TEST_F(LinkTest, ReadResendsItsRequestWhileNotAccepted)
         {"bad checksum after two resends", 2, true, RC_NO_REPLY, 3},
         {"never accepted", 4, false, RC_NOT_ACKNOWLEDGED, 4},
     };
+    // A resend repeats neither the purge nor the drain and the CD wait.
     const Bytes request = WordWrites(128, {0x0007, 0x0007});
     for (const auto &c : cases) {
         vc::ResetController(m_id);
@@ -117,8 +160,30 @@ TEST_F(LinkTest, ReadResendsItsRequestWhileNotAccepted)
         uint16_t value = 0;
         EXPECT_EQ(VELMO_GetParam(m_handle, 0, 7, &value, ACCESS_16, 0), c.result) << c.name;
         EXPECT_EQ(CountWrites(request), c.requests) << c.name;
+        EXPECT_EQ(Count(vc::Call::Purge), 1) << c.name;
+        const bool accepted = c.wsTimeouts < 4;   // then the reply is waited for
+        EXPECT_EQ(CountWrites(kFifoStatusRead), accepted ? 3 : 2) << c.name;
         EXPECT_EQ(value, c.result == RC_OK ? 42 : 0) << c.name;
     }
+}
+
+// The controller answered every resent request; the replies not taken are
+// drained at the start of the next read, which then gets its own.
+TEST_F(LinkTest, RepliesToResentRequestsAreDrainedByTheNextRead)
+{
+    vc::SetParam(m_id, 0, 7, 42);
+    vc::StickWsFlag(m_id, 0, 30 * 3);
+    uint16_t value = 0;
+    ASSERT_EQ(VELMO_GetParam(m_handle, 0, 7, &value, ACCESS_16, 0), RC_OK);
+    ASSERT_EQ(vc::RbFifoWords(m_id, 0), 3 * 2);
+
+    vc::SetParam(m_id, 0, 7, 43);
+    vc::ClearLog(m_id);
+    ASSERT_EQ(VELMO_GetParam(m_handle, 0, 7, &value, ACCESS_16, 0), RC_OK);
+    EXPECT_EQ(value, 43);
+    // Six words drained, then the data and checksum words of the reply.
+    EXPECT_EQ(CountWrites({69, 128, 0}), 6 + 2);
+    EXPECT_EQ(vc::RbFifoWords(m_id, 0), 0);
 }
 
 TEST_F(LinkTest, ReadWithoutReplyGivesNoReply)

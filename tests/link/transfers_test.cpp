@@ -212,6 +212,19 @@ TEST_F(NotifyTest, FailedTransfersAndNullHandlesPostNothing)
     EXPECT_EQ(Notes(), (std::vector<Note>{{3, 256}}));
 }
 
+TEST_F(NotifyTest, FrameTakenFourBytesOfFifteenIsNotPosted)
+{
+    vc::InjectShortWrite(m_id, 4, vc::kForever);   // the 3-byte status reads pass whole
+    uint16_t value = 1000;
+    EXPECT_EQ(VELMO_SetParam(m_handle, 2, 5, &value, ACCESS_16, 0), RC_TRANSFER_FAILED);
+    const std::vector<vc::Transfer> writes = vc::Writes(Log());
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[1].arg1, 15u);
+    EXPECT_EQ(writes[1].done, 4u);
+    // Only the CD status read before the frame.
+    EXPECT_EQ(Notes(), (std::vector<Note>{{3, 256}, {2, 512}}));
+}
+
 TEST_F(NotifyTest, RefusedWriteCompleteInCountIsPosted)
 {
     vc::InjectStatus(m_id, vc::Call::Write, FT_FAILED_TO_WRITE_DEVICE, 1, true);
