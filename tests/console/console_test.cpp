@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,8 +20,11 @@ protected:
     void SetUp() override {
         vc::ResetAll();
         vc::SetClockMode(vc::DefaultController(), vc::ClockMode::Manual);
+        // A name of its own per run, so that runs from other build trees at the
+        // same time never share (or remove) each other's files.
         m_dir = std::filesystem::temp_directory_path() /
-                ("velmo_console_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("velmo_console_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
