@@ -132,8 +132,12 @@ void MainDialog::Say(const char *text)
 
 // ---------------------------------------------------------------- device row
 
+// A run cannot go on without its device. The worker's next call fails with
+// the closed handle, and a worker with nothing to send (an empty first row)
+// sees the cleared flag before its next row, so the run always ends.
 void MainDialog::Disconnect()
 {
+    m_layer.SetRunActive(false);
     m_layer.CloseDevice();
     Button(1043)->setText(QString::fromUtf8(kConnectCaption));
 }

@@ -193,8 +193,18 @@ TEST_F(RunThreadTest, DisconnectOrSearchDuringARunEndsItWithRunFailed)
     SetPoints({{"1000", "500", "-250"}, {"0", "0", "0"}});
     for (int button : {1043, 1044}) {
         Connect();
+        // The worker stays inside row 1, repeating its tgpos line while the
+        // FIFO reads half full, until the device is closed under it.
+        std::atomic<bool> inRow = false;
+        library.SetHook([&](const LibraryCall &call, int32_t *) -> std::optional<int32_t> {
+            if (call.line == "wr tgpos 1000 0" && call.handle != nullptr) {
+                inRow = true;
+                return 10;
+            }
+            return std::nullopt;
+        });
         Click(main.get(), 1001);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return library.Calls().size() > 60; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inRow.load(); }, kWaitMs));
         Click(main.get(), button);
         EXPECT_FALSE(layer.IsConnected());
         ASSERT_TRUE(WaitIdle());
@@ -211,7 +221,30 @@ TEST_F(RunThreadTest, DisconnectOrSearchDuringARunEndsItWithRunFailed)
         });
         EXPECT_EQ(failed, 1) << button;
         ExpectSerialised();
+        library.SetHook({});
+        library.Clear();
     }
+}
+
+// With an empty first row the worker sends nothing, so no failing call can
+// end its run: the disconnect itself ends it, without a message.
+TEST_F(RunThreadTest, ADisconnectEndsARunThatHasNothingToSend)
+{
+    Connect();
+    Click(main.get(), 1001);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto lines = WorkerLines();
+            return std::find(lines.begin(), lines.end(), "RD0 rd pos 2") != lines.end();
+        },
+        kWaitMs));
+    Click(main.get(), 1043);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_FALSE(layer.RunActive());
+    EXPECT_THAT(prompts.messages, IsEmpty());
+    EXPECT_TRUE(Control(main.get(), 1007)->isEnabled());
+    EXPECT_THAT(WorkerLines(), ElementsAre("WR0 wr profile 1 0", "WR0 wr profile 1 1", "WR0 wr profile 1 2",
+                                           "RD0 rd pos 0", "RD0 rd pos 1", "RD0 rd pos 2"));
 }
 
 TEST_F(RunThreadTest, ClosingDuringARunStopsItClosesTheDeviceAndLeavesNoMessage)
