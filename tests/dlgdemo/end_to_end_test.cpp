@@ -7,6 +7,7 @@
 #include "origin_dialog.h"
 #include "param_dialog.h"
 #include "point_grid.h"
+#include "point_run.h"
 #include "teach_dialog.h"
 #include "velmo_virtual.h"
 #include "velmo_virtual_axes.h"
@@ -29,6 +30,27 @@ constexpr int kWaitMs = 20000;    // bound on waiting for the window timer or th
 
 // Parameter addresses the test reads back from the controller's memory.
 constexpr int kMaxvel = 9, kAccel = 11, kJerk = 13, kHmposp = 72, kStatus = 106, kPos = 112;
+
+// A frame the controller took, as "ch1 W16 a1 @15 0003": its channel, kind,
+// axis, parameter address and data words in the order sent. Every frame
+// must carry a good checksum.
+std::vector<std::string> Frames(vc::DeviceId id)
+{
+    static const char *const kKinds[] = {"W16", "W32", "W64", "BLK", "TRG", "R16", "R32", "R64"};
+    std::vector<std::string> frames;
+    for (const vc::Frame &f : vc::DecodeFrames(vc::GetLog(id))) {
+        std::string text = "ch" + std::to_string(f.channel) + " " + kKinds[static_cast<int>(f.kind)] + " a"
+                           + std::to_string(f.axis) + " @" + std::to_string(f.address);
+        for (uint16_t word : f.data) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, " %04x", word);
+            text += hex;
+        }
+        EXPECT_TRUE(f.checksumGood) << text;
+        frames.push_back(text);
+    }
+    return frames;
+}
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -166,7 +188,12 @@ TEST_F(EndToEndTest, SearchTheOriginAndReturnToIt)
     EXPECT_EQ(static_cast<int32_t>(vc::GetParam32(id, 0, kHmposp)), -5000);
     EXPECT_NE(Pos(0), -5000);   // at rest beyond the switch
 
+    // The road of one request: the status read, the profile write and the
+    // origin read on channel 0, then the move queued on channel 1.
+    vc::ClearLog(id);
     Click(main.get(), 1002);
+    EXPECT_THAT(Frames(id), ElementsAre("ch0 R16 a0 @106", "ch0 W16 a0 @15 0001", "ch0 R32 a0 @72",
+                                        "ch1 W32 a0 @7 ec78 ffff", "ch1 W16 a0 @14 ffff"));
     Advance(2000 * kMs);
     EXPECT_EQ(Pos(0), -5000);
 
@@ -229,6 +256,41 @@ TEST_F(EndToEndTest, TeachTwoPointsExportRunStopAndDisconnect)
     Click(main.get(), 1043);
     EXPECT_FALSE(layer.IsConnected());
     EXPECT_THAT(prompts.messages, IsEmpty());
+}
+
+// The worked example of the run: from (0, 0, 0) to row 1 = (1000, 500, -250)
+// with X the master, as the frames the controller took. The table stops the
+// run when the worker moves on to row 2.
+TEST_F(EndToEndTest, TheWorkedRowReachesTheControllerAsFourteenFramesOnChannelOne)
+{
+    Connect();
+    class OneRow final : public PointSource {
+    public:
+        explicit OneRow(CommandLayer &layer) : m_layer(layer) {}
+        int RowCount() const override { return 3; }
+        PointTexts Row(int row) const override
+        {
+            if (row == 1)
+                return {"1000", "500", "-250"};
+            m_layer.SetRunActive(false);
+            return {};
+        }
+
+    private:
+        CommandLayer &m_layer;
+    } table(layer);
+    vc::ClearLog(id);
+    layer.SetRunActive(true);
+    EXPECT_TRUE(RunWorker(layer, table));
+    EXPECT_THAT(Frames(id),
+                ElementsAre("ch0 W16 a0 @15 0001", "ch0 W16 a1 @15 0001", "ch0 W16 a2 @15 0001",   // profile 1
+                            "ch0 R32 a0 @112", "ch0 R32 a1 @112", "ch0 R32 a2 @112",            // pos
+                            "ch1 W16 a1 @15 0003", "ch1 W16 a1 @16 0000", "ch1 W16 a1 @17 0070",  // gear &pos
+                            "ch1 W32 a1 @18 0000 4000",                                           // ratio 2^30
+                            "ch1 W16 a2 @15 0003", "ch1 W16 a2 @16 0000", "ch1 W16 a2 @17 0070",
+                            "ch1 W32 a2 @18 0000 e000",                                           // ratio -2^29
+                            "ch1 W16 a0 @15 0001", "ch1 W32 a0 @7 03e8 0000", "ch1 W16 a0 @14 ffff",
+                            "ch1 W16 a0 @479 ffff", "ch1 W16 a0 @480 ffff", "ch1 TRG a0 @95"));
 }
 
 }  // namespace
