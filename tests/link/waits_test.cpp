@@ -81,14 +81,22 @@ TEST_F(LinkTest, WaitsTestTheFlagsOfTheirChannel)
          VELMO_WaitForRBFIFONotEmpty, RC_OK, RC_NO_REPLY},
         {"RB half full", [](vc::DeviceId id, int ch) { vc::PutStaleWords(id, ch, std::vector<uint16_t>(256, 1)); },
          VELMO_WaitForRBFIFOHalfFull, RC_OK, RC_TRANSFER_FAILED},
+        {"RB empty never set, drained", [](vc::DeviceId id, int ch) { vc::RbEmptyNeverSet(id, ch, vc::kForever); },
+         VELMO_WaitForRBFIFOEmpty, RC_TRANSFER_FAILED, RC_OK},
     };
+    // Only the flag's lowest byte counts: 256 is channel 0, -1 channel 1.
+    const int flags[2][2] = {{0, 256}, {1, -1}};
     for (const auto &c : cases) {
         for (int faulty = 0; faulty < 2; ++faulty) {
-            vc::ClearFaults(m_id);
-            vc::ResetController(m_id);
-            c.arm(m_id, faulty);
-            EXPECT_EQ(c.wait(m_handle, faulty), c.onFaulty) << c.name << " on channel " << faulty;
-            EXPECT_EQ(c.wait(m_handle, 1 - faulty), c.onOther) << c.name << ", other channel than " << faulty;
+            for (int form = 0; form < 2; ++form) {
+                vc::ClearFaults(m_id);
+                vc::ResetController(m_id);
+                c.arm(m_id, faulty);
+                const int flag = flags[faulty][form];
+                const int otherFlag = flags[1 - faulty][form];
+                EXPECT_EQ(c.wait(m_handle, flag), c.onFaulty) << c.name << " with flag " << flag;
+                EXPECT_EQ(c.wait(m_handle, otherFlag), c.onOther) << c.name << " with flag " << otherFlag;
+            }
         }
     }
 }
