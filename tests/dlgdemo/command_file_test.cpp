@@ -58,4 +58,42 @@ TEST(CommandFile, RefusedLinesAndAFullFifoDoNotStopOrRepeat)
     EXPECT_THAT(library.Lines(), ElementsAreArray({"WR0 wr maxvel 1 0", "WR0 ", "WR0 wr accel 2 0"}));
 }
 
+// A file that reports more data than it can deliver (a read error half-way)
+// ends the sending: no empty lines are sent for ever in place of the rest.
+TEST(CommandFile, AReadErrorEndsTheFile)
+{
+    class FailingFile final : public QIODevice {
+    public:
+        bool isSequential() const override { return false; }
+        // After many failed reads it reports its end, so that a sender that
+        // keeps reading fails this test instead of hanging it.
+        qint64 size() const override { return m_failedReads < 1000 ? 100 : pos(); }
+
+    protected:
+        qint64 readData(char *data, qint64 maxSize) override
+        {
+            if (!m_served && maxSize >= m_line.size()) {
+                m_served = true;
+                std::copy(m_line.begin(), m_line.end(), data);
+                return m_line.size();
+            }
+            ++m_failedReads;
+            return -1;
+        }
+        qint64 writeData(const char *, qint64) override { return -1; }
+
+    private:
+        QByteArray m_line = "wr maxvel 1 0\n";
+        bool m_served = false;
+        int m_failedReads = 0;
+    } file;
+    RecordingLibrary library;
+    CommandLayer layer(library.Table());
+    layer.OpenDevice("Velmo Virtual Controller");
+    library.Clear();
+    file.open(QIODevice::ReadOnly);
+    SendCommandFile(file, layer);
+    EXPECT_THAT(library.Lines(), ElementsAreArray({"WR0 wr maxvel 1 0"}));
+}
+
 }  // namespace
