@@ -249,6 +249,13 @@ TEST_F(EndToEnd, TeachExportRunStopDisconnect)
 // Latency: the run streams lines with 1 ms of emulated USB latency per
 // exchange while a probe timer on the window thread measures how late its
 // ticks come. The controller runs in real time here, as on a machine.
+//
+// The probe ticks more often than the run yields, so there is one sample per
+// yield and each shows how long the window was held since the last one. A
+// display refresh holds it for its six reads (about 80 ms) once a second;
+// at one sample per yield those two holds stay well under 1% of the samples
+// even when a busy machine halves the line rate, so the 99th percentile
+// measures the run's own holds, not where the refreshes happen to fall.
 struct Lateness {
     double p50 = 0, p99 = 0, max = 0;
     int samples = 0, lines = 0, refreshes = 0;
@@ -308,7 +315,7 @@ protected:
         return result;
     }
 
-    static constexpr int kProbeMillis = 10;
+    static constexpr int kProbeMillis = 2;
 };
 
 TEST_F(Responsiveness, StreamingRunKeepsTimerLatenessLow)
@@ -321,6 +328,7 @@ TEST_F(Responsiveness, StreamingRunKeepsTimerLatenessLow)
     EXPECT_GT(l.lines, 150);
     EXPECT_GE(l.refreshes, 2);   // Timer2 kept refreshing the display
     EXPECT_LE(l.p99, 50.0);
+    EXPECT_LT(l.max, 500.0);     // and never held for long
 }
 
 TEST_F(Responsiveness, FullQueueBlocksForOneLibraryCallAtATime)
