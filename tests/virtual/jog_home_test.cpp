@@ -68,6 +68,27 @@ TEST_F(MachineTest, JogStopsExactlyAtTheSoftLimit) {
             << "tick " << i << " of " << t.curvel.size() << " at " << t.pos[i] << ": " << t.curvel[i - 1] << " -> " << t.curvel[i];
 }
 
+// Accelerations whose step per tick is exact in binary (250000 counts/s²
+// is 1/64 count per tick), so that a turning axis passes velocity 0 exactly.
+constexpr int32_t kExactAccels[] = {250000, 1000000, 8000000};
+
+TEST_F(MachineTest, JogReversedWhileRunningTurnsRoundWithoutAnError) {
+    for (int32_t accel : kExactAccels) {
+        SCOPED_TRACE(accel);
+        machine.PowerOn();
+        Write32(0, p::kAccel, accel);
+        Write16(0, p::kProfile, p::kProfileJog);
+        Write16(0, p::kJog, p::kJogNegative);
+        Ticks(kTicksPerSecond);
+        ASSERT_EQ(Curvel(0), -10000);
+        Write16(0, p::kJog, p::kJogPositive);   // the other jog button, without a stop between
+        Ticks(kTicksPerSecond);
+        EXPECT_EQ(Curvel(0), 10000);
+        EXPECT_FALSE(Finished(0));
+        EXPECT_EQ(Read16(0, p::kError), 0);
+    }
+}
+
 class HomeTest : public MachineTest {
 protected:
     void SetUp() override {
@@ -122,6 +143,22 @@ TEST_F(HomeTest, SearchAtNoSpeedEndsAtOnceAndReportsNoOrigin) {
     EXPECT_EQ(Pos(1), 200);
     EXPECT_FALSE(Read16(1, p::kStatus) & kStatusOriginKnown);
     EXPECT_EQ(Read16(1, p::kError), kErrorOriginNotFound);
+}
+
+TEST_F(HomeTest, SearchStartedWhileMovingAwayTurnsRoundAndFindsTheSwitch) {
+    for (int32_t accel : kExactAccels) {
+        SCOPED_TRACE(accel);
+        machine.PowerOn();
+        Write32(1, p::kAccel, accel);
+        MoveTo(1, 5000);
+        Ticks(kTicksPerSecond / 10);
+        ASSERT_GT(Curvel(1), 0);
+        Search(0x8000);
+        ASSERT_TRUE(RunUntilFinished(1, 10 * kTicksPerSecond).finished);
+        EXPECT_TRUE(Read16(1, p::kStatus) & kStatusOriginKnown);
+        EXPECT_EQ(Read32(1, p::kHmposp), -1500);
+        EXPECT_EQ(Read16(1, p::kError), 0);
+    }
 }
 
 TEST_F(HomeTest, SearchIgnoresSoftLimits) {

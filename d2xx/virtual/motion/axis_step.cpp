@@ -115,8 +115,11 @@ void Machine::StepVelocityDrive(int axis) {
         }
     }
     if (w != 0) return;
-    if (a.vt != 0) {   // stopped by a bound ahead
+    if (a.vt != 0) {
         bool up = a.vt > 0;
+        // Turning round, the velocity passes 0 with room ahead: not a stop.
+        if ((up ? roomUp : roomDown) > 0) return;
+        // Stopped by a bound ahead.
         double bound = up ? b.hi : b.lo;
         if (std::abs(a.p - bound) < kSamePosition) a.p = bound;
         RaiseError(axis, uint16_t((up ? b.hiError : b.loError) |
