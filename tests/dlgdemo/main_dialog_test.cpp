@@ -9,7 +9,9 @@
 #include "teach_dialog.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -318,6 +320,37 @@ TEST_F(MainDialogTest, SystemCommandSixteenShowsTheAboutBox)
     main->SystemCommand(MainDialog::kAboutCommand);
     EXPECT_EQ(caption, "关于 velmo_dlgdemo");
     EXPECT_EQ(version, "velmo_dlgdemo 1.0 版");
+}
+
+// The window's menu (the right mouse button on the dialog) ends with a
+// separator and the about entry of string resource 101, which opens the box.
+TEST_F(MainDialogTest, TheWindowMenuOffersTheAboutEntry)
+{
+    QStringList entries;
+    bool aboutShown = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction *about = nullptr;
+        for (QAction *action : menu->actions()) {
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (!action->isSeparator())
+                about = action;
+        }
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<AboutDialog *>(QApplication::activeModalWidget())) {
+                aboutShown = true;
+                box->accept();
+            }
+        });
+        menu->setActiveAction(about);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    const QPoint at(20, 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, main->mapToGlobal(at));
+    QApplication::sendEvent(main.get(), &event);
+    EXPECT_EQ(entries, (QStringList{"-", "关于 velmo_dlgdemo(&A)..."}));
+    EXPECT_TRUE(aboutShown);
 }
 
 TEST_F(MainDialogTest, CloseClosesTheDeviceAndEnds)
