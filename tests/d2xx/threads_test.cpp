@@ -1,6 +1,7 @@
 // Calls from several threads at once: every FT_* call and every control API
-// call takes the one lock of the layer, so exchanges on two controllers and
-// a thread that steps clocks and reads logs meanwhile never mix.
+// call takes the one lock of the layer, so exchanges on two controllers, a
+// thread that steps clocks and reads logs, and controllers added, opened,
+// unplugged and removed meanwhile never mix.
 #include "velmo_d2xx.h"
 #include "velmo_virtual.h"
 
@@ -58,6 +59,26 @@ TEST(ThreadsTest, ExchangesOnTwoControllersAndTheControlApiDoNotMix) {
     std::vector<std::thread> threads;
     for (int d = 0; d < 2; ++d)
         threads.emplace_back([&, d] { ok[d] = WriteAndReadBack(handles[d], d + 1, kRounds); });
+    // Controllers come and go meanwhile: each is added, opened by description,
+    // asked for its FIFO status, unplugged (its handle then fails), closed
+    // and removed.
+    std::atomic<int> churnFailures{0};
+    std::thread churn([&] {
+        char description[] = "Passing Controller";
+        while (!done) {
+            const vc::DeviceId passing = vc::AddController({description, "VV000099", 0x0909});
+            FT_HANDLE h = nullptr;
+            uint8_t status[3] = {69, 136, 0}, reply[2] = {};
+            DWORD n = 0;
+            const bool answered = FT_OpenEx(description, FT_OPEN_BY_DESCRIPTION, &h) == FT_OK &&
+                            FT_Write(h, status, 3, &n) == FT_OK && FT_Read(h, reply, 2, &n) == FT_OK &&
+                            n == 2 && reply[0] == 0x00 && reply[1] == 0x0A;
+            vc::Unplug(passing);
+            if (!answered || FT_Write(h, status, 3, &n) != FT_IO_ERROR || FT_Close(h) != FT_OK)
+                ++churnFailures;
+            vc::RemoveController(passing);
+        }
+    });
     std::thread control([&] {
         while (!done) {
             for (vc::DeviceId id : ids) {
@@ -72,6 +93,9 @@ TEST(ThreadsTest, ExchangesOnTwoControllersAndTheControlApiDoNotMix) {
     for (std::thread &t : threads) t.join();
     done = true;
     control.join();
+    churn.join();
+    EXPECT_EQ(churnFailures, 0);
+    EXPECT_EQ(vc::Controllers().size(), 2u);
 
     for (int d = 0; d < 2; ++d) {
         EXPECT_TRUE(ok[d]) << "controller " << d;
