@@ -67,11 +67,25 @@ TEST_F(FlashTest, PageProgramWritesAfterWriteEnableAndIsBusyForItsPolls) {
     for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7);
     const Bytes page = PageProgram(0x010000, data);
     EXPECT_EQ(page.size(), 542u);
+    const Bytes start = {100, 125, 0, 0, 100, 126, 0, 6, 100, 125, 0, 1, 100,
+                         125, 0, 0, 100, 126, 0, 2, 96,  1,   96, 0, 96, 0};
+    EXPECT_EQ(Bytes(page.begin(), page.begin() + long(start.size())), start);
     Send(page);
     EXPECT_EQ(BusyPolls(), velmo::vc::kFlashPageProgramBusyPolls);
     for (uint32_t i = 0; i < 256; ++i) EXPECT_EQ(velmo::vc::GetFlash(id, 0x010000 + i), data[i]);
     EXPECT_EQ(velmo::vc::GetFlash(id, 0x010100), 0xFF);
     EXPECT_EQ(Status() & 0x02, 0) << "the write enable latch is used up";
+}
+
+TEST_F(FlashTest, PageCutAtTheImagesEndProgramsOnlyItsBytes) {
+    // End address 0x01000A: ten data bytes, a write of 50 bytes.
+    const Bytes page = PageProgram(0x010000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    EXPECT_EQ(page.size(), 50u);
+    Send(page);
+    EXPECT_EQ(BusyPolls(), velmo::vc::kFlashPageProgramBusyPolls);
+    for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(velmo::vc::GetFlash(id, 0x010000 + i), i + 1);
+    EXPECT_EQ(velmo::vc::GetFlash(id, 0x01000A), 0xFF);
+    EXPECT_EQ(velmo::vc::GetFlash(id, 0x0100FF), 0xFF);
 }
 
 TEST_F(FlashTest, PageProgramWithoutWriteEnableChangesNothing) {
