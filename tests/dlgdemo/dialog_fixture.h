@@ -14,11 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class RecordingPrompts final : public Prompts {
 public:
-    void Message(QWidget *, const QString &text) override { messages.push_back(text.toStdString()); }
+    void Message(QWidget *, const QString &text) override
+    {
+        messages.push_back(text.toStdString());
+        if (onMessage)
+            onMessage();
+    }
     std::optional<QString> CommandFileName(QWidget *) override
     {
         ++fileDialogs;
@@ -26,6 +32,7 @@ public:
     }
 
     std::vector<std::string> messages;
+    std::function<void()> onMessage;   // runs while the message is "open"
     std::optional<QString> fileName;
     int fileDialogs = 0;
 };

@@ -203,12 +203,23 @@ TEST_F(RunThreadTest, DisconnectOrSearchDuringARunEndsItWithRunFailed)
             }
             return std::nullopt;
         });
+        // The message comes before the return to idle.
+        QString captionAtMessage;
+        bool teachEnabledAtMessage = true;
+        prompts.onMessage = [&] {
+            captionAtMessage = RunCaption();
+            teachEnabledAtMessage = Control(main.get(), 1007)->isEnabled();
+        };
         Click(main.get(), 1001);
         ASSERT_TRUE(QTest::qWaitFor([&] { return inRow.load(); }, kWaitMs));
         Click(main.get(), button);
         EXPECT_FALSE(layer.IsConnected());
         ASSERT_TRUE(WaitIdle());
         EXPECT_THAT(prompts.messages, ElementsAre(kRunFailed)) << button;
+        EXPECT_EQ(captionAtMessage, "停止");
+        EXPECT_FALSE(teachEnabledAtMessage);
+        EXPECT_TRUE(Control(main.get(), 1007)->isEnabled());
+        EXPECT_FALSE(main->findChild<QTimer *>("statusTimer")->isActive());
         EXPECT_EQ(Control(main.get(), 1043)->text(), "连接设备");
 
         const auto calls = library.Calls();
@@ -223,6 +234,8 @@ TEST_F(RunThreadTest, DisconnectOrSearchDuringARunEndsItWithRunFailed)
         ExpectSerialised();
         library.SetHook({});
         library.Clear();
+        prompts.messages.clear();
+        prompts.onMessage = nullptr;
     }
 }
 
