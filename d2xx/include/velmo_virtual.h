@@ -190,7 +190,7 @@ struct Frame {
 };
 // Frames assembled from the words written to the channel ports (128, 132)
 // across all FT_Write calls of the log, in order. Incomplete trailing frames
-// are left out.
+// are left out, and so are frames cut short by the reset register (0x5A).
 VELMO_VC_API std::vector<Frame> DecodeFrames(const std::vector<Transfer> &log);
 // Only the FT_Write transfers of a log.
 VELMO_VC_API std::vector<Transfer> Writes(const std::vector<Transfer> &log);

@@ -26,6 +26,8 @@ constexpr uint16_t kChannel0 = 128;
 constexpr uint16_t kChannel1 = 132;
 constexpr uint16_t kFifoStatus = 136;
 constexpr uint16_t kFrameStatus = 140;
+// The byte that, written to kReset, resets the controller.
+constexpr uint8_t kResetValue = 0x5A;
 }  // namespace bus
 
 // Bytes of the command that `opcode` starts, operands included; 0 for a

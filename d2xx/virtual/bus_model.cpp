@@ -6,7 +6,6 @@ namespace velmo::vc {
 
 namespace {
 
-constexpr uint8_t kResetValue = 0x5A;
 constexpr uint16_t kRomSelect = 0x8000;
 
 // FIFO status bits.
@@ -83,7 +82,7 @@ void BusModel::WriteAccess(uint16_t address, uint16_t value) {
         return;
     case bus::kFlashData: m_flash.Shift(uint8_t(value)); return;
     case bus::kReset:
-        if (uint8_t(value) == kResetValue) Reset();
+        if (uint8_t(value) == bus::kResetValue) Reset();
         return;
     case bus::kChannel0: PushWord(0, value); return;
     case bus::kChannel1: PushWord(1, value); return;

@@ -59,6 +59,11 @@ std::vector<Frame> DecodeFrames(const std::vector<Transfer> &log) {
     for (const Transfer &t : Writes(log)) {
         for (const BusCommand &c : DecodeBusCommands(t.out)) {
             if (c.opcode != op::kWriteWord && c.opcode != op::kWriteByte) continue;
+            // The reset register drops frames still coming, as the controller does.
+            if (c.address == bus::kReset && uint8_t(c.value) == bus::kResetValue) {
+                for (std::vector<uint16_t> &words : partial) words.clear();
+                continue;
+            }
             if (c.address != bus::kChannel0 && c.address != bus::kChannel1) continue;
             const int channel = c.address == bus::kChannel1 ? 1 : 0;
             std::vector<uint16_t> &words = partial[channel];

@@ -164,5 +164,17 @@ TEST_F(FramesTest, DecodedFramesShowWhatTheControllerSaw) {
     EXPECT_FALSE(frames[2].checksumGood);
 }
 
+TEST_F(FramesTest, DecodedFramesStartAfreshAtAResetAsTheControllerDoes) {
+    Send(WriteWord(kChannel0, 0x8805));   // a frame cut short ...
+    Send(WriteByte(kReset, 0x5A));        // ... by a reset
+    Send(FrameBytes(kChannel0, {0x8000 + 360, 9}));
+    EXPECT_EQ(GetParam(id, 0, 360), 9);
+    const auto frames = velmo::vc::DecodeFrames(velmo::vc::GetLog(id));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].address, 360);
+    EXPECT_EQ(frames[0].data, (std::vector<uint16_t>{9}));
+    EXPECT_TRUE(frames[0].checksumGood);
+}
+
 }  // namespace
 }  // namespace d2xx_test
