@@ -101,6 +101,7 @@ TEST(QueuedLinesOutsideARun, TenIsNotRepeated)
     h.recorder.clear();
     h.recorder.values["rd status 1"] = 8;
     h.recorder.values["rd hmposp 1"] = 250;
+    h.recorder.results["wr profile 1 1"] = {RC_COMMAND_FIFO_FULL};   // ignored: the home goes on
     h.recorder.results["wr tgpos 250 1"] = {RC_COMMAND_FIFO_FULL};
     h.click("Command10");   // the move stops at the refused target
     EXPECT_EQ(h.recorder.lines(), (QStringList{"RD0 L rd status 1", "WR-1 L wr profile 1 1",
