@@ -98,6 +98,13 @@ double JogToScale(int32_t value)
     return value == kOne ? 1.0 : std::ldexp(static_cast<double>(value), -31);
 }
 
+QString JogRatioText(int32_t value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, JogToScale(value), std::chars_format::fixed, 2);
+    return QString::fromLatin1(text, result.ptr - text);
+}
+
 int32_t ParseCellNumber(const QString &text)
 {
     int i = 0;

@@ -21,6 +21,10 @@ std::optional<int32_t> ScaleToJog(std::string_view text);
 
 // A jogscale value as a ratio: 0x7FFFFFFF gives 1.0, any other v gives v * 2^-31.
 double JogToScale(int32_t value);
+// A jogscale value as the teach dialog shows it: its ratio as "%.2f" prints
+// it in any locale (a point before the fraction; a value halfway between two
+// texts, such as 0.125, goes to the even last digit).
+QString JogRatioText(int32_t value);
 
 // A point-table cell as a position: leading blanks and tabs skipped, an
 // optional sign, then decimal digits up to the first other character; no

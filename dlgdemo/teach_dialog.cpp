@@ -80,7 +80,7 @@ TeachDialog::TeachDialog(CommandLayer &layer, Prompts &prompts, PointGrid &point
             int32_t scale = 0;
             m_layer.ReadParam("jogscale", axis, scale);
             static_cast<QLineEdit *>(m_controls[kRatioBoxes[axis]])
-                ->setText(QString::asprintf("%.2f", JogToScale(scale)));
+                ->setText(JogRatioText(scale));
         }
     }
 

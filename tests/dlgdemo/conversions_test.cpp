@@ -54,8 +54,23 @@ TEST(JogToScale, WorkedValues)
     EXPECT_EQ(JogToScale(2147483647), 1.0);
     EXPECT_EQ(JogToScale(-2147483648), -1.0);
     EXPECT_EQ(JogToScale(1), std::ldexp(1.0, -31));
-    EXPECT_EQ(QString::asprintf("%.2f", JogToScale(1073741824)), "0.50");
-    EXPECT_EQ(QString::asprintf("%.2f", JogToScale(2147483647)), "1.00");
+}
+
+TEST(JogRatioText, PrintsTheRatioAsPercentPointTwoF)
+{
+    struct Case {
+        int32_t value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {1073741824, "0.50"}, {2147483647, "1.00"}, {-2147483648, "-1.00"}, {0, "0.00"},
+        {214748368, "0.10"},                       // ScaleToJog("0.1")
+        {268435456, "0.12"}, {-268435456, "-0.12"},   // 0.125 exactly: to the even digit
+        {1342177280, "0.62"}, {805306368, "0.38"},    // 0.625 and 0.375 exactly
+        {2147483646, "1.00"}, {10737418, "0.00"},     // just below 1; just below 0.005
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(JogRatioText(c.value), c.text) << c.value;
 }
 
 TEST(ParseCellNumber, ReadsTheLeadingDecimal)
