@@ -253,7 +253,7 @@ TEST_F(EndToEnd, TeachExportRunStopDisconnect)
 // The probe ticks more often than the run yields, so there is one sample per
 // yield and each shows how long the window was held since the last one. A
 // display refresh holds it for its six reads (about 80 ms) once a second;
-// at one sample per yield those two holds stay well under 1% of the samples
+// at one sample per yield those two holds stay under 1% of the samples
 // even when a busy machine halves the line rate, so the 99th percentile
 // measures the run's own holds, not where the refreshes happen to fall.
 struct Lateness {
