@@ -18,6 +18,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 namespace vc = velmo::vc;
