@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
           libgtest-dev libgmock-dev libbenchmark-dev libftdi1-dev
           qt6-base-dev mingw-w64 binutils-mingw-w64-x86-64
-          xvfb xauth x11-utils fonts-wqy-zenhei imagemagick)
+          xvfb xauth x11-utils fonts-wqy-zenhei imagemagick locales)
 
 install_deps() {
   local missing=()

@@ -86,14 +86,23 @@ TEST(HomeSeqCode, LowFifteenBitsWithTheDirectionInBitFifteen)
 TEST(LeadingNumber, APointSeparatesTheFractionWhateverTheLocale)
 {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    const char *comma = nullptr;
-    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "de_DE"})
-        if (std::setlocale(LC_NUMERIC, name)) {
-            comma = name;
-            break;
-        }
+    const auto findComma = [] {
+        for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "de_DE"})
+            if (std::setlocale(LC_NUMERIC, name))
+                return true;
+        return false;
+    };
+    bool comma = findComma();
+#ifdef VELMO_TEST_LOCALES
+    if (!comma) {   // the build's own; the library reads LOCPATH at each setlocale
+        setenv("LOCPATH", VELMO_TEST_LOCALES, 1);
+        comma = findComma();
+        unsetenv("LOCPATH");
+    }
+#endif
     if (!comma)
         GTEST_SKIP() << "no locale with a decimal comma is installed";
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     EXPECT_EQ(LeadingNumber("0.5"), 0.5);
     EXPECT_EQ(LeadingInt32("3.5"), 4);
     EXPECT_EQ(ScaleToJog("0.5"), "1073741824");
