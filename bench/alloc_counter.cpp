@@ -24,16 +24,14 @@ std::atomic<bool> g_counting{false};
 std::atomic<uint64_t> g_outside{0};
 std::atomic<uint64_t> g_inside{0};
 
-void Note()
-{
+void Note() {
     if (g_counting.load(std::memory_order_relaxed))
         (t_inDriver ? g_inside : g_outside).fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace
 
-void CountAllocations(bool on)
-{
+void CountAllocations(bool on) {
     if (on) {
         g_outside = 0;
         g_inside = 0;
@@ -49,43 +47,36 @@ using velmo::bench::Note;
 
 extern "C" {
 
-__attribute__((visibility("default"))) void *malloc(std::size_t size)
-{
+__attribute__((visibility("default"))) void *malloc(std::size_t size) {
     Note();
     return __libc_malloc(size);
 }
 
-__attribute__((visibility("default"))) void *calloc(std::size_t count, std::size_t size)
-{
+__attribute__((visibility("default"))) void *calloc(std::size_t count, std::size_t size) {
     Note();
     return __libc_calloc(count, size);
 }
 
-__attribute__((visibility("default"))) void *realloc(void *pointer, std::size_t size)
-{
+__attribute__((visibility("default"))) void *realloc(void *pointer, std::size_t size) {
     Note();
     return __libc_realloc(pointer, size);
 }
 
-__attribute__((visibility("default"))) void *memalign(std::size_t alignment, std::size_t size)
-{
+__attribute__((visibility("default"))) void *memalign(std::size_t alignment, std::size_t size) {
     Note();
     return __libc_memalign(alignment, size);
 }
 
-__attribute__((visibility("default"))) void *aligned_alloc(std::size_t alignment, std::size_t size)
-{
+__attribute__((visibility("default"))) void *aligned_alloc(std::size_t alignment, std::size_t size) {
     Note();
     return __libc_memalign(alignment, size);
 }
 
-__attribute__((visibility("default"))) int posix_memalign(void **out, std::size_t alignment, std::size_t size)
-{
+__attribute__((visibility("default"))) int posix_memalign(void **out, std::size_t alignment, std::size_t size) {
     Note();
     *out = __libc_memalign(alignment, size);
-    return *out != nullptr ? 0 : 12;   // ENOMEM
+    return *out != nullptr ? 0 : 12;  // ENOMEM
 }
 
 __attribute__((visibility("default"))) void free(void *pointer) { __libc_free(pointer); }
-
 }

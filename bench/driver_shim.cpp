@@ -16,15 +16,13 @@ uint64_t g_nanos = 0;
 uint64_t g_calls = 0;
 
 template <typename Fn>
-Fn Next(const char *name)
-{
+Fn Next(const char *name) {
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
 }
 
 // Runs one driver call with the clock and the driver mark on.
 template <typename Call>
-FT_STATUS Timed(Call call)
-{
+FT_STATUS Timed(Call call) {
     const auto start = std::chrono::steady_clock::now();
     t_inDriver = true;
     const FT_STATUS status = call();
@@ -37,21 +35,18 @@ FT_STATUS Timed(Call call)
 
 }  // namespace
 
-void ResetDriverTime()
-{
+void ResetDriverTime() {
     g_nanos = 0;
     g_calls = 0;
 }
 
 DriverTime DriverTimeSpent() { return {g_nanos, g_calls}; }
 
-double ProbeNanosPerCall()
-{
+double ProbeNanosPerCall() {
     constexpr int kCalls = 200000;
     const DriverTime before{g_nanos, g_calls};
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kCalls; ++i)
-        Timed([] { return static_cast<FT_STATUS>(FT_OK); });
+    for (int i = 0; i < kCalls; ++i) Timed([] { return static_cast<FT_STATUS>(FT_OK); });
     const auto outside = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
     const double inside = static_cast<double>(g_nanos - before.nanos);
     g_nanos = before.nanos;
@@ -65,22 +60,18 @@ using namespace velmo::bench;
 
 extern "C" {
 
-FT_STATUS FT_CALL FT_Purge(FT_HANDLE handle, ULONG mask)
-{
+FT_STATUS FT_CALL FT_Purge(FT_HANDLE handle, ULONG mask) {
     static const auto next = Next<FT_STATUS (*)(FT_HANDLE, ULONG)>("FT_Purge");
     return Timed([&] { return next(handle, mask); });
 }
 
-FT_STATUS FT_CALL FT_Write(FT_HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD written)
-{
+FT_STATUS FT_CALL FT_Write(FT_HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD written) {
     static const auto next = Next<FT_STATUS (*)(FT_HANDLE, LPVOID, DWORD, LPDWORD)>("FT_Write");
     return Timed([&] { return next(handle, buffer, bytes, written); });
 }
 
-FT_STATUS FT_CALL FT_Read(FT_HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD read)
-{
+FT_STATUS FT_CALL FT_Read(FT_HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD read) {
     static const auto next = Next<FT_STATUS (*)(FT_HANDLE, LPVOID, DWORD, LPDWORD)>("FT_Read");
     return Timed([&] { return next(handle, buffer, bytes, read); });
 }
-
 }

@@ -15,14 +15,13 @@
 namespace velmo::bench {
 namespace {
 
-constexpr int kLogSpan = 256;   // accesses between clearing the device log
+constexpr int kLogSpan = 256;  // accesses between clearing the device log
 
 struct Device {
     vc::DeviceId id = vc::kNoDevice;
     FT_HANDLE handle = nullptr;
 
-    Device()
-    {
+    Device() {
         vc::ResetAll();
         id = vc::DefaultController();
         vc::SetClockMode(id, vc::ClockMode::Manual);
@@ -32,14 +31,12 @@ struct Device {
     ~Device() { VELMO_Close(handle); }
 };
 
-int32_t Write16(FT_HANDLE handle)
-{
+int32_t Write16(FT_HANDLE handle) {
     uint16_t value = 1000;
     return VELMO_SetParam(handle, 2, 5, &value, ACCESS_16, 0);
 }
 
-int32_t Read16(FT_HANDLE handle)
-{
+int32_t Read16(FT_HANDLE handle) {
     uint16_t value = 0;
     const int32_t rc = VELMO_GetParam(handle, 2, 5, &value, ACCESS_16, 0);
     benchmark::DoNotOptimize(value);
@@ -53,21 +50,18 @@ struct Step {
     std::vector<uint8_t> bytes;
 };
 
-std::vector<Step> Record(const Device &device, int32_t (*access)(FT_HANDLE))
-{
+std::vector<Step> Record(const Device &device, int32_t (*access)(FT_HANDLE)) {
     vc::ClearLog(device.id);
     access(device.handle);
     std::vector<Step> steps;
-    for (const vc::Transfer &t : vc::GetLog(device.id))
-        steps.push_back({t.call, t.arg1, t.out});
+    for (const vc::Transfer &t : vc::GetLog(device.id)) steps.push_back({t.call, t.arg1, t.out});
     vc::ClearLog(device.id);
     return steps;
 }
 
-void RunAccess(benchmark::State &state, int32_t (*access)(FT_HANDLE))
-{
+void RunAccess(benchmark::State &state, int32_t (*access)(FT_HANDLE)) {
     Device device;
-    access(device.handle);   // warm up: first calls bind the driver
+    access(device.handle);  // warm up: first calls bind the driver
     vc::ClearLog(device.id);
     ResetDriverTime();
     CountAllocations(true);
@@ -82,8 +76,7 @@ void RunAccess(benchmark::State &state, int32_t (*access)(FT_HANDLE))
     int span = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (access(device.handle) != RC_OK)
-            state.SkipWithError("access failed");
+        if (access(device.handle) != RC_OK) state.SkipWithError("access failed");
         totalNanos += static_cast<uint64_t>(
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
         if (++span == kLogSpan) {
@@ -104,13 +97,11 @@ void RunAccess(benchmark::State &state, int32_t (*access)(FT_HANDLE))
     state.counters["ft_calls"] = static_cast<double>(driver.calls) / n;
     state.counters["library_allocs"] = static_cast<double>(allocations.outsideDriver);
     state.counters["driver_allocs_per_op"] = static_cast<double>(allocations.insideDriver) / n;
-    if (allocations.outsideDriver != 0)
-        state.SkipWithError("heap allocation outside the driver during an access");
+    if (allocations.outsideDriver != 0) state.SkipWithError("heap allocation outside the driver during an access");
 }
 
 // The same FT_* calls with the same bytes, made directly.
-void RunBare(benchmark::State &state, int32_t (*access)(FT_HANDLE))
-{
+void RunBare(benchmark::State &state, int32_t (*access)(FT_HANDLE)) {
     Device device;
     const std::vector<Step> steps = Record(device, access);
     uint8_t reply[8];

@@ -20,9 +20,8 @@ constexpr DialogTemplate kTemplate{"关于 velmo_dlgdemo", 235, 55, kControls};
 }  // namespace
 
 AboutDialog::AboutDialog(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
     const auto controls = BuildDialog(*this, kTemplate);
     connect(static_cast<QPushButton *>(controls[1]), &QPushButton::clicked, this, &QDialog::accept);
 }

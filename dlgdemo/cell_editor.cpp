@@ -7,20 +7,14 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-void CellEditor::focusOutEvent(QFocusEvent *event)
-{
+void CellEditor::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
-        emit FocusLost();
+    if (event->reason() != Qt::PopupFocusReason) emit FocusLost();
 }
 
-QString PointLabel(int row)
-{
-    return QStringLiteral("point") + QString::number(row);
-}
+QString PointLabel(int row) { return QStringLiteral("point") + QString::number(row); }
 
-void InitPointGrid(PointGrid &grid)
-{
+void InitPointGrid(PointGrid &grid) {
     grid.SetRows(11);
     grid.SetColWidth(0, -1, 800);
     for (int col = 1; col <= 3; ++col) {
@@ -30,16 +24,13 @@ void InitPointGrid(PointGrid &grid)
     grid.SetTextMatrix(0, 1, QStringLiteral("X轴"));
     grid.SetTextMatrix(0, 2, QStringLiteral("Y轴"));
     grid.SetTextMatrix(0, 3, QStringLiteral("Z轴"));
-    for (int row = 1; row <= 10; ++row)
-        grid.SetTextMatrix(row, 0, PointLabel(row));
+    for (int row = 1; row <= 10; ++row) grid.SetTextMatrix(row, 0, PointLabel(row));
 }
 
-void ShowCellEditor(PointGrid &grid, QLineEdit &editor)
-{
+void ShowCellEditor(PointGrid &grid, QLineEdit &editor) {
     const int col = grid.Col();
     const int row = grid.Row();
-    if (row == 0 || row > grid.Rows())
-        return;
+    if (row == 0 || row > grid.Rows()) return;
     const QPoint g = grid.mapTo(editor.parentWidget(), QPoint(0, 0));
     const int tx = grid.TwipsPerPixelX();
     const int ty = grid.TwipsPerPixelY();
@@ -56,14 +47,12 @@ void ShowCellEditor(PointGrid &grid, QLineEdit &editor)
     editor.setFocus(Qt::OtherFocusReason);
 }
 
-void CommitCellEdit(PointGrid &grid, QLineEdit &editor)
-{
+void CommitCellEdit(PointGrid &grid, QLineEdit &editor) {
     grid.SetTextMatrix(grid.Row(), grid.Col(), editor.text());
     editor.hide();
 }
 
-void EnterInCellEditor(PointGrid &grid, QLineEdit &editor)
-{
+void EnterInCellEditor(PointGrid &grid, QLineEdit &editor) {
     const int row = grid.Row();
     CommitCellEdit(grid, editor);
     if (row == grid.Rows() - 1) {
@@ -81,23 +70,17 @@ namespace {
 class EnterKeyRule : public QObject {
 public:
     EnterKeyRule(QDialog &dialog, PointGrid &grid, CellEditor &editor)
-        : QObject(&dialog), m_dialog(dialog), m_grid(grid), m_editor(editor)
-    {
+        : QObject(&dialog), m_dialog(dialog), m_grid(grid), m_editor(editor) {
         qApp->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-            return false;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        if (static_cast<QWidget *>(watched)->window() != &m_dialog)
-            return false;
-        if (watched == &m_editor && m_editor.isVisible())
-            EnterInCellEditor(m_grid, m_editor);
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        if (static_cast<QWidget *>(watched)->window() != &m_dialog) return false;
+        if (watched == &m_editor && m_editor.isVisible()) EnterInCellEditor(m_grid, m_editor);
         return true;
     }
 
@@ -109,8 +92,7 @@ private:
 
 }  // namespace
 
-void BindCellEditing(QDialog &dialog, PointGrid &grid, CellEditor &editor)
-{
+void BindCellEditing(QDialog &dialog, PointGrid &grid, CellEditor &editor) {
     QObject::connect(&grid, &PointGrid::DoubleClicked, &editor, [&grid, &editor] { ShowCellEditor(grid, editor); });
     QObject::connect(&editor, &CellEditor::FocusLost, &grid, [&grid, &editor] { CommitCellEdit(grid, editor); });
     new EnterKeyRule(dialog, grid, editor);

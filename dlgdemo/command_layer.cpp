@@ -5,31 +5,26 @@
 namespace {
 
 // "rd %s %d"
-std::string ReadLine(std::string_view name, int16_t axis)
-{
+std::string ReadLine(std::string_view name, int16_t axis) {
     return std::string("rd ").append(name).append(" ").append(std::to_string(axis));
 }
 
 // "wr %s %s %d" (and "wr %s %d %d" with the value already in decimal)
-std::string WriteLine(std::string_view name, std::string_view value, int16_t axis)
-{
-    return std::string("wr ").append(name).append(" ").append(value).append(" ").append(
-        std::to_string(axis));
+std::string WriteLine(std::string_view name, std::string_view value, int16_t axis) {
+    return std::string("wr ").append(name).append(" ").append(value).append(" ").append(std::to_string(axis));
 }
 
-constexpr size_t kDescriptionBytes = 64;   // the buffer ListDevices fills
+constexpr size_t kDescriptionBytes = 64;  // the buffer ListDevices fills
 
 }  // namespace
 
-int32_t CommandLayer::CountDevices(uint32_t &count)
-{
+int32_t CommandLayer::CountDevices(uint32_t &count) {
     count = 0;
     std::lock_guard guard(m_lock);
     return m_library.ListDevices(&count, nullptr, FT_LIST_NUMBER_ONLY);
 }
 
-int32_t CommandLayer::DescribeDevice(uint32_t index, std::string &description)
-{
+int32_t CommandLayer::DescribeDevice(uint32_t index, std::string &description) {
     char buffer[kDescriptionBytes] = {};
     int32_t rc;
     {
@@ -42,18 +37,15 @@ int32_t CommandLayer::DescribeDevice(uint32_t index, std::string &description)
     return rc;
 }
 
-int32_t CommandLayer::OpenDevice(const std::string &description)
-{
+int32_t CommandLayer::OpenDevice(const std::string &description) {
     std::lock_guard guard(m_lock);
     FT_HANDLE handle = nullptr;
-    const int32_t rc = m_library.OpenEx(const_cast<char *>(description.c_str()),
-                                        FT_OPEN_BY_DESCRIPTION, &handle);
+    const int32_t rc = m_library.OpenEx(const_cast<char *>(description.c_str()), FT_OPEN_BY_DESCRIPTION, &handle);
     m_device.store(rc == 0 ? handle : nullptr);
     return rc;
 }
 
-void CommandLayer::CloseDevice()
-{
+void CommandLayer::CloseDevice() {
     std::lock_guard guard(m_lock);
     if (FT_HANDLE handle = m_device.load()) {
         m_library.Close(handle);
@@ -61,41 +53,32 @@ void CommandLayer::CloseDevice()
     }
 }
 
-int32_t CommandLayer::ReadParam(std::string_view name, int16_t axis, int32_t &value)
-{
+int32_t CommandLayer::ReadParam(std::string_view name, int16_t axis, int32_t &value) {
     value = 0;
     const std::string line = ReadLine(name, axis);
     std::lock_guard guard(m_lock);
     return m_library.RDParamStr(m_device.load(), line.c_str(), &value, 0);
 }
 
-int32_t CommandLayer::WriteParam(std::string_view name, int32_t value, int16_t axis)
-{
+int32_t CommandLayer::WriteParam(std::string_view name, int32_t value, int16_t axis) {
     return SendOnChannel0(WriteLine(name, std::to_string(value), axis));
 }
 
-int32_t CommandLayer::SendCommandLine(const std::string &line)
-{
-    return SendOnChannel0(line);
-}
+int32_t CommandLayer::SendCommandLine(const std::string &line) { return SendOnChannel0(line); }
 
-int32_t CommandLayer::QueueWrite(std::string_view name, int32_t value, int16_t axis)
-{
+int32_t CommandLayer::QueueWrite(std::string_view name, int32_t value, int16_t axis) {
     return RepeatWhileFull(WriteLine(name, std::to_string(value), axis), false);
 }
 
-int32_t CommandLayer::QueueWriteText(std::string_view name, std::string_view valueText, int16_t axis)
-{
+int32_t CommandLayer::QueueWriteText(std::string_view name, std::string_view valueText, int16_t axis) {
     return RepeatWhileFull(WriteLine(name, valueText, axis), false);
 }
 
-int32_t CommandLayer::QueueProfileWait(int16_t axis)
-{
+int32_t CommandLayer::QueueProfileWait(int16_t axis) {
     return RepeatWhileFull("wt proffin " + std::to_string(axis), true);
 }
 
-int32_t CommandLayer::SendOnChannel0(const std::string &line)
-{
+int32_t CommandLayer::SendOnChannel0(const std::string &line) {
     std::lock_guard guard(m_lock);
     return m_library.WRParamStr(m_device.load(), line.c_str(), 0);
 }
@@ -103,8 +86,7 @@ int32_t CommandLayer::SendOnChannel0(const std::string &line)
 // The lock is released between attempts so that the other thread's commands
 // can pass. There is deliberately no count: the controller empties its
 // command FIFO as it carries the queued motions out.
-int32_t CommandLayer::RepeatWhileFull(const std::string &line, bool trigger)
-{
+int32_t CommandLayer::RepeatWhileFull(const std::string &line, bool trigger) {
     for (;;) {
         int32_t rc;
         {
@@ -112,7 +94,6 @@ int32_t CommandLayer::RepeatWhileFull(const std::string &line, bool trigger)
             rc = trigger ? m_library.WTParamStr(m_device.load(), line.c_str())
                          : m_library.WRParamStr(m_device.load(), line.c_str(), 1);
         }
-        if (rc != kFifoFull)
-            return rc;
+        if (rc != kFifoFull) return rc;
     }
 }

@@ -63,6 +63,6 @@ private:
 
     const LibraryTable &m_library;
     CommandLock m_lock;
-    std::atomic<FT_HANDLE> m_device{nullptr};   // DeviceHandle
-    std::atomic<bool> m_runActive{false};       // RunActive
+    std::atomic<FT_HANDLE> m_device{nullptr};  // DeviceHandle
+    std::atomic<bool> m_runActive{false};      // RunActive
 };

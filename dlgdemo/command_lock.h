@@ -10,20 +10,15 @@
 // each library call. Meets BasicLockable for std::lock_guard.
 class CommandLock {
 public:
-    void lock()
-    {
+    void lock() {
         m_mutex.lock();
         m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
     }
-    void unlock()
-    {
+    void unlock() {
         m_owner.store(std::thread::id(), std::memory_order_relaxed);
         m_mutex.unlock();
     }
-    bool HeldByThisThread() const
-    {
-        return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
-    }
+    bool HeldByThisThread() const { return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
 private:
     std::mutex m_mutex;

@@ -14,39 +14,28 @@ constexpr int32_t kMinusOne = std::numeric_limits<int32_t>::min();
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The longest prefix of `text` (after blanks) that is a decimal number:
 // [sign] digits [. digits] [e [sign] digits], at least one digit before the
 // exponent. Empty when the text starts with no number.
-std::string_view LeadingDecimal(std::string_view text)
-{
+std::string_view LeadingDecimal(std::string_view text) {
     size_t start = 0;
-    while (start < text.size() && IsBlank(text[start]))
-        ++start;
+    while (start < text.size() && IsBlank(text[start])) ++start;
     size_t i = start;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i]))
-        ++i, ++digits;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && IsDigit(text[i]))
-            ++i, ++digits;
+        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
     }
-    if (digits == 0)
-        return {};
+    if (digits == 0) return {};
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t e = i + 1;
-        if (e < text.size() && (text[e] == '+' || text[e] == '-'))
-            ++e;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
         if (e < text.size() && IsDigit(text[e])) {
-            while (e < text.size() && IsDigit(text[e]))
-                ++e;
+            while (e < text.size() && IsDigit(text[e])) ++e;
             i = e;
         }
     }
@@ -55,23 +44,18 @@ std::string_view LeadingDecimal(std::string_view text)
 
 }  // namespace
 
-int32_t GearRatioQ31(int32_t a, int32_t b)
-{
-    if (a == b)
-        return kOne;
-    if (static_cast<uint32_t>(a) == 0u - static_cast<uint32_t>(b))
-        return kMinusOne;
+int32_t GearRatioQ31(int32_t a, int32_t b) {
+    if (a == b) return kOne;
+    if (static_cast<uint32_t>(a) == 0u - static_cast<uint32_t>(b)) return kMinusOne;
     const double q = static_cast<double>(a) / static_cast<double>(b);
     const auto scaled = static_cast<int64_t>(std::ldexp(q, 31));
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(scaled)));
 }
 
-std::optional<int32_t> ScaleToJog(std::string_view text)
-{
+std::optional<int32_t> ScaleToJog(std::string_view text) {
     std::string_view number = LeadingDecimal(text);
-    if (number.empty())
-        return 0;
-    if (number.front() == '+')   // from_chars takes no plus sign
+    if (number.empty()) return 0;
+    if (number.front() == '+')  // from_chars takes no plus sign
         number.remove_prefix(1);
     double value = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
@@ -81,39 +65,28 @@ std::optional<int32_t> ScaleToJog(std::string_view text)
         const bool tiny = number.find("e-") != number.npos || number.find("E-") != number.npos;
         return tiny ? std::optional<int32_t>(0) : std::nullopt;
     }
-    if (ec != std::errc() || end != number.data() + number.size())
-        return std::nullopt;
+    if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
     const float single = static_cast<float>(value);
-    if (single == 1.0f)
-        return kOne;
-    if (single == -1.0f)
-        return kMinusOne;
-    if (!(single > -1.0f && single < 1.0f))
-        return std::nullopt;
+    if (single == 1.0f) return kOne;
+    if (single == -1.0f) return kMinusOne;
+    if (!(single > -1.0f && single < 1.0f)) return std::nullopt;
     return static_cast<int32_t>(std::ldexp(static_cast<double>(single), 31));
 }
 
-double JogToScale(int32_t value)
-{
-    return value == kOne ? 1.0 : std::ldexp(static_cast<double>(value), -31);
-}
+double JogToScale(int32_t value) { return value == kOne ? 1.0 : std::ldexp(static_cast<double>(value), -31); }
 
-QString JogRatioText(int32_t value)
-{
+QString JogRatioText(int32_t value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, JogToScale(value), std::chars_format::fixed, 2);
     return QString::fromLatin1(text, result.ptr - text);
 }
 
-int32_t ParseCellNumber(const QString &text)
-{
+int32_t ParseCellNumber(const QString &text) {
     int i = 0;
     const int n = static_cast<int>(text.size());
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
+    while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
     int64_t magnitude = 0;
     constexpr int64_t kLimit = int64_t{1} << 31;
     while (i < n && text[i] >= u'0' && text[i] <= u'9') {
@@ -124,21 +97,15 @@ int32_t ParseCellNumber(const QString &text)
     return static_cast<int32_t>(value);
 }
 
-int32_t ParseWholeNumber(const QString &text)
-{
+int32_t ParseWholeNumber(const QString &text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
     return ok ? value : 0;
 }
 
-int16_t HomeSeqValue(int32_t actionCode, bool negative)
-{
-    const auto bits = static_cast<uint16_t>((static_cast<uint32_t>(actionCode) & 0x7FFFu)
-                                            | (negative ? 0x8000u : 0u));
+int16_t HomeSeqValue(int32_t actionCode, bool negative) {
+    const auto bits = static_cast<uint16_t>((static_cast<uint32_t>(actionCode) & 0x7FFFu) | (negative ? 0x8000u : 0u));
     return static_cast<int16_t>(bits);
 }
 
-int32_t HomeSeqActionCode(int32_t homeseq)
-{
-    return homeseq & 0x7FFF;
-}
+int32_t HomeSeqActionCode(int32_t homeseq) { return homeseq & 0x7FFF; }

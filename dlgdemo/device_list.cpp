@@ -1,11 +1,9 @@
 #include "device_list.h"
 
-QStringList SearchDevices(CommandLayer &layer)
-{
+QStringList SearchDevices(CommandLayer &layer) {
     QStringList entries;
     uint32_t count = 0;
-    if (layer.CountDevices(count) != 0)
-        return entries;
+    if (layer.CountDevices(count) != 0) return entries;
     for (uint32_t i = 0; i < count; ++i) {
         std::string description;
         if (layer.DescribeDevice(i, description) == 0)
@@ -14,14 +12,11 @@ QStringList SearchDevices(CommandLayer &layer)
     return entries;
 }
 
-QString DescriptionOfEntry(const QString &entry)
-{
+QString DescriptionOfEntry(const QString &entry) {
     const auto open = entry.lastIndexOf(u'[');
-    if (open < 0 || !entry.endsWith(u']') || open + 2 >= entry.size())
-        return entry;
+    if (open < 0 || !entry.endsWith(u']') || open + 2 >= entry.size()) return entry;
     for (auto i = open + 1; i < entry.size() - 1; ++i) {
-        if (entry[i] < u'0' || entry[i] > u'9')
-            return entry;
+        if (entry[i] < u'0' || entry[i] > u'9') return entry;
     }
     return entry.left(open);
 }

@@ -20,8 +20,7 @@ namespace {
 // `hasDefault`: the dialog has a default button. Only then do its push
 // buttons take Enter while they have the focus; the main dialog, which has
 // none, never lets Enter press a button.
-QWidget *CreateControl(QDialog &dialog, const ControlTemplate &control, const DialogUnits &units, bool hasDefault)
-{
+QWidget *CreateControl(QDialog &dialog, const ControlTemplate &control, const DialogUnits &units, bool hasDefault) {
     const QString text = QString::fromUtf8(control.text ? control.text : "");
     switch (control.kind) {
     case ControlKind::PushButton:
@@ -39,12 +38,11 @@ QWidget *CreateControl(QDialog &dialog, const ControlTemplate &control, const Di
         list->setMaxVisibleItems(std::max(1, units.Y(control.h) / rowPixels - 1));
         return list;
     }
-    case ControlKind::Edit:
-        return new QLineEdit(&dialog);
+    case ControlKind::Edit: return new QLineEdit(&dialog);
     case ControlKind::ReadOnlyEdit: {
         auto *edit = new QLineEdit(&dialog);
         edit->setReadOnly(true);
-        QPalette palette = edit->palette();   // read-only boxes look like the dialog
+        QPalette palette = edit->palette();  // read-only boxes look like the dialog
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
         edit->setPalette(palette);
         return edit;
@@ -54,8 +52,7 @@ QWidget *CreateControl(QDialog &dialog, const ControlTemplate &control, const Di
         edit->hide();
         return edit;
     }
-    case ControlKind::Grid:
-        return new PointGrid(&dialog);
+    case ControlKind::Grid: return new PointGrid(&dialog);
     case ControlKind::GroupBox: {
         auto *box = new QGroupBox(text, &dialog);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -68,16 +65,14 @@ QWidget *CreateControl(QDialog &dialog, const ControlTemplate &control, const Di
                                .arg(units.X(2)));
         return box;
     }
-    case ControlKind::Label:
-        return new QLabel(text, &dialog);
+    case ControlKind::Label: return new QLabel(text, &dialog);
     case ControlKind::PushLikeCheck: {
         auto *button = new QPushButton(text, &dialog);
         button->setCheckable(true);
         button->setAutoDefault(false);
         return button;
     }
-    case ControlKind::Radio:
-        return new QRadioButton(text, &dialog);
+    case ControlKind::Radio: return new QRadioButton(text, &dialog);
     case ControlKind::VerticalLine: {
         auto *line = new QFrame(&dialog);
         line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
@@ -94,43 +89,37 @@ QWidget *CreateControl(QDialog &dialog, const ControlTemplate &control, const Di
 
 }  // namespace
 
-QHash<int, QWidget *> BuildDialog(QDialog &dialog, const DialogTemplate &layout)
-{
+QHash<int, QWidget *> BuildDialog(QDialog &dialog, const DialogTemplate &layout) {
     const QFont font = DialogFont();
     dialog.setFont(font);
     dialog.setWindowTitle(QString::fromUtf8(layout.caption));
     const DialogUnits units(font);
 
-    const bool hasDefault = std::any_of(layout.controls.begin(), layout.controls.end(), [](const ControlTemplate &c) {
-        return c.kind == ControlKind::DefaultButton;
-    });
+    const bool hasDefault = std::any_of(layout.controls.begin(), layout.controls.end(),
+                                        [](const ControlTemplate &c) { return c.kind == ControlKind::DefaultButton; });
     QHash<int, QWidget *> controls;
     QList<QWidget *> frames;
     for (const ControlTemplate &control : layout.controls) {
         QWidget *widget = CreateControl(dialog, control, units, hasDefault);
         widget->setProperty("controlId", control.id);
         QRect geometry = units.ToPixels(control.x, control.y, control.w, control.h);
-        if (control.kind == ControlKind::DropList)   // the closed box is one line high
+        if (control.kind == ControlKind::DropList)  // the closed box is one line high
             geometry.setHeight(widget->sizeHint().height());
-        if (control.kind == ControlKind::VerticalLine)
-            geometry.setWidth(std::max(geometry.width(), 2));
+        if (control.kind == ControlKind::VerticalLine) geometry.setWidth(std::max(geometry.width(), 2));
         widget->setGeometry(geometry);
         if (control.id != kNoId) {
             widget->setObjectName(QString::number(control.id));
             controls.insert(control.id, widget);
         }
-        if (control.kind == ControlKind::GroupBox)
-            frames << widget;
+        if (control.kind == ControlKind::GroupBox) frames << widget;
     }
     // Frames lie under the controls they frame, wherever they stand in the order.
-    for (QWidget *frame : frames)
-        frame->lower();
+    for (QWidget *frame : frames) frame->lower();
     dialog.setFixedSize(units.X(layout.w), units.Y(layout.h));
     return controls;
 }
 
-int ControlId(const QWidget *widget)
-{
+int ControlId(const QWidget *widget) {
     const QVariant id = widget ? widget->property("controlId") : QVariant();
     return id.isValid() ? id.toInt() : kNoId;
 }

@@ -13,31 +13,31 @@ class QDialog;
 class QWidget;
 
 enum class ControlKind {
-    PushButton,      // not the default button; Enter presses it while it has the focus
-    DefaultButton,   // the dialog's default push button
-    DropList,        // selection-only drop-down list; height is the dropped list's
+    PushButton,     // not the default button; Enter presses it while it has the focus
+    DefaultButton,  // the dialog's default push button
+    DropList,       // selection-only drop-down list; height is the dropped list's
     Edit,
     ReadOnlyEdit,
-    CellEditor,      // edit box, initially hidden
-    Grid,            // a PointGrid
+    CellEditor,  // edit box, initially hidden
+    Grid,        // a PointGrid
     GroupBox,
     Label,
-    PushLikeCheck,   // check box drawn as a push button
-    Radio,           // automatic radio button
-    VerticalLine,    // sunken vertical line
-    Icon,            // the program icon
+    PushLikeCheck,  // check box drawn as a push button
+    Radio,          // automatic radio button
+    VerticalLine,   // sunken vertical line
+    Icon,           // the program icon
 };
 
 struct ControlTemplate {
     int id;
     ControlKind kind;
-    const char *text;   // UTF-8
-    int x, y, w, h;     // dialog units
+    const char *text;  // UTF-8
+    int x, y, w, h;    // dialog units
 };
 
 struct DialogTemplate {
     const char *caption;
-    int w, h;   // dialog units
+    int w, h;  // dialog units
     std::span<const ControlTemplate> controls;
 };
 

@@ -3,23 +3,25 @@
 #include <QFontMetrics>
 #include <QStringList>
 
-QFont DialogFont()
-{
+QFont DialogFont() {
     QFont font;
     // SimSun's Latin glyphs are half an em wide; the fixed-width Latin of
     // WenQuanYi Zen Hei Mono keeps those metrics where SimSun is missing.
-    const char *const families[] = {"宋体", "SimSun", "NSimSun", "WenQuanYi Zen Hei Mono", "WenQuanYi Zen Hei",
-                                    "Noto Sans Mono CJK SC", "Noto Sans CJK SC"};
+    const char *const families[] = {"宋体",
+                                    "SimSun",
+                                    "NSimSun",
+                                    "WenQuanYi Zen Hei Mono",
+                                    "WenQuanYi Zen Hei",
+                                    "Noto Sans Mono CJK SC",
+                                    "Noto Sans CJK SC"};
     QStringList list;
-    for (const char *family : families)
-        list << QString::fromUtf8(family);
+    for (const char *family : families) list << QString::fromUtf8(family);
     font.setFamilies(list);
     font.setPointSize(9);
     return font;
 }
 
-DialogUnits::DialogUnits(const QFont &font)
-{
+DialogUnits::DialogUnits(const QFont &font) {
     const QFontMetrics metrics(font);
     const int letters =
         metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));

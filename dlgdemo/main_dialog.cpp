@@ -79,10 +79,10 @@ constexpr int kPositionBoxes[] = {1013, 1014, 1015};
 }  // namespace
 
 MainDialog::MainDialog(CommandLayer &layer, Prompts &prompts, QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_layer(layer), m_prompts(prompts)
-{
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_layer(layer),
+      m_prompts(prompts) {
     m_controls = BuildDialog(*this, kTemplate);
     m_devices = static_cast<QComboBox *>(m_controls[1042]);
     m_grid = static_cast<PointGrid *>(m_controls[1000]);
@@ -92,7 +92,7 @@ MainDialog::MainDialog(CommandLayer &layer, Prompts &prompts, QWidget *parent)
     BindCellEditing(*this, *m_grid, *m_editor);
     m_layer.SetRunActive(false);
 
-    m_statusTimer.setObjectName(QStringLiteral("statusTimer"));   // timer 1
+    m_statusTimer.setObjectName(QStringLiteral("statusTimer"));  // timer 1
     m_statusTimer.setParent(this);
     m_statusTimer.setInterval(kStatusIntervalMs);
     connect(&m_statusTimer, &QTimer::timeout, this, &MainDialog::StatusTick);
@@ -115,37 +115,25 @@ MainDialog::MainDialog(CommandLayer &layer, Prompts &prompts, QWidget *parent)
     on(1, [this] { accept(); });
 }
 
-MainDialog::~MainDialog()
-{
-    ShutDown();
-}
+MainDialog::~MainDialog() { ShutDown(); }
 
-QPushButton *MainDialog::Button(int id) const
-{
-    return static_cast<QPushButton *>(m_controls.value(id));
-}
+QPushButton *MainDialog::Button(int id) const { return static_cast<QPushButton *>(m_controls.value(id)); }
 
-void MainDialog::Say(const char *text)
-{
-    m_prompts.Message(this, QString::fromUtf8(text));
-}
+void MainDialog::Say(const char *text) { m_prompts.Message(this, QString::fromUtf8(text)); }
 
 // ---------------------------------------------------------------- device row
 
 // A run cannot go on without its device. The worker's next call fails with
 // the closed handle, and a worker with nothing to send (an empty first row)
 // sees the cleared flag before its next row, so the run always ends.
-void MainDialog::Disconnect()
-{
+void MainDialog::Disconnect() {
     m_layer.SetRunActive(false);
     m_layer.CloseDevice();
     Button(1043)->setText(QString::fromUtf8(kConnectCaption));
 }
 
-void MainDialog::Search()
-{
-    if (m_layer.IsConnected())
-        Disconnect();
+void MainDialog::Search() {
+    if (m_layer.IsConnected()) Disconnect();
     m_devices->clear();
     m_devices->addItems(SearchDevices(m_layer));
     if (m_devices->count() == 0)
@@ -154,8 +142,7 @@ void MainDialog::Search()
         m_devices->setCurrentIndex(0);
 }
 
-void MainDialog::ConnectOrDisconnect()
-{
+void MainDialog::ConnectOrDisconnect() {
     if (m_layer.IsConnected()) {
         Disconnect();
         return;
@@ -169,25 +156,22 @@ void MainDialog::ConnectOrDisconnect()
 
 // ---------------------------------------------------------------- buttons
 
-void MainDialog::ClearErrors()
-{
+void MainDialog::ClearErrors() {
     if (!m_layer.IsConnected()) {
         Say(kNotConnected);
         return;
     }
-    for (int16_t axis = 0; axis < 3; ++axis)
-        m_layer.WriteParam("error", 0, axis);
+    for (int16_t axis = 0; axis < 3; ++axis) m_layer.WriteParam("error", 0, axis);
 }
 
-void MainDialog::ReturnToOrigin(int16_t axis)
-{
+void MainDialog::ReturnToOrigin(int16_t axis) {
     if (!m_layer.IsConnected()) {
         Say(kNotConnected);
         return;
     }
     int32_t status = 0;
     m_layer.ReadParam("status", axis, status);
-    if ((status & 8) == 0) {   // bit 3: the axis has found its origin
+    if ((status & 8) == 0) {  // bit 3: the axis has found its origin
         Say(kSearchOriginFirst);
         return;
     }
@@ -197,15 +181,13 @@ void MainDialog::ReturnToOrigin(int16_t axis)
     MoveAxisTo(m_layer, origin, axis);
 }
 
-void MainDialog::RunCommandFile()
-{
+void MainDialog::RunCommandFile() {
     if (!m_layer.IsConnected()) {
         Say(kNotConnected);
         return;
     }
     const std::optional<QString> name = m_prompts.CommandFileName(this);
-    if (!name)
-        return;
+    if (!name) return;
     QFile file(*name);
     if (!file.open(QIODevice::ReadOnly)) {
         Say(kCannotOpenFile);
@@ -214,32 +196,25 @@ void MainDialog::RunCommandFile()
     SendCommandFile(file, m_layer);
 }
 
-void MainDialog::OpenSecondary(QDialog *dialog)
-{
+void MainDialog::OpenSecondary(QDialog *dialog) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->adjustSize();
     dialog->move(geometry().center() - dialog->rect().center());
     dialog->show();
 }
 
-void MainDialog::EnableMainButtons()
-{
-    for (int id : kActionButtons)
-        Button(id)->setEnabled(true);
+void MainDialog::EnableMainButtons() {
+    for (int id : kActionButtons) Button(id)->setEnabled(true);
 }
 
-void MainDialog::DisableMainButtons(int keep)
-{
-    for (int id : kActionButtons)
-        Button(id)->setEnabled(false);
-    if (keep != 0)
-        Button(keep)->setEnabled(true);
+void MainDialog::DisableMainButtons(int keep) {
+    for (int id : kActionButtons) Button(id)->setEnabled(false);
+    if (keep != 0) Button(keep)->setEnabled(true);
 }
 
 // ---------------------------------------------------------------- automatic run
 
-void MainDialog::StartOrStopRun()
-{
+void MainDialog::StartOrStopRun() {
     if (!m_layer.IsConnected()) {
         Say(kNotConnected);
         return;
@@ -266,35 +241,28 @@ void MainDialog::StartOrStopRun()
 // timer polls rather than by posting an event: the worker then shares no
 // memory with the window system at all, and the hand-off stays visible to
 // race checkers even though the window system's own locks are not.
-void MainDialog::WatchWorker()
-{
+void MainDialog::WatchWorker() {
     const int result = m_workerResult.load(std::memory_order_acquire);
-    if (result == kWorkerRunning)
-        return;
+    if (result == kWorkerRunning) return;
     m_workerWatch.stop();
     RunEnded(result == kWorkerSucceeded);
 }
 
-void MainDialog::RunEnded(bool ok)
-{
+void MainDialog::RunEnded(bool ok) {
     m_worker.join();
-    if (!ok)
-        Say(kRunFailed);
+    if (!ok) Say(kRunFailed);
     Button(1001)->setText(QString::fromUtf8(kRunCaption));
     EnableMainButtons();
     m_statusTimer.stop();
 }
 
-void MainDialog::StatusTick()
-{
+void MainDialog::StatusTick() {
     m_statusTimer.stop();
     ShowMotionStatus();
-    if (m_layer.RunActive())
-        m_statusTimer.start();
+    if (m_layer.RunActive()) m_statusTimer.start();
 }
 
-void MainDialog::ShowMotionStatus()
-{
+void MainDialog::ShowMotionStatus() {
     const auto show = [this](const char *name, const int(&boxes)[3]) {
         for (int16_t axis = 0; axis < 3; ++axis) {
             int32_t value = 0;
@@ -308,45 +276,35 @@ void MainDialog::ShowMotionStatus()
 
 // ---------------------------------------------------------------- window
 
-void MainDialog::SystemCommand(int command)
-{
+void MainDialog::SystemCommand(int command) {
     if (command == kAboutCommand) {
         AboutDialog about(this);
         about.exec();
     }
 }
 
-void MainDialog::contextMenuEvent(QContextMenuEvent *event)
-{
-    ShowSystemMenu(event->globalPos());
-}
+void MainDialog::contextMenuEvent(QContextMenuEvent *event) { ShowSystemMenu(event->globalPos()); }
 
-void MainDialog::ShowSystemMenu(const QPoint &globalPos)
-{
+void MainDialog::ShowSystemMenu(const QPoint &globalPos) {
     QMenu menu(this);
     menu.addSeparator();
     menu.addAction(QString::fromUtf8(kAboutEntry))->setData(kAboutCommand);
-    if (QAction *chosen = menu.exec(globalPos))
-        SystemCommand(chosen->data().toInt());
+    if (QAction *chosen = menu.exec(globalPos)) SystemCommand(chosen->data().toInt());
 }
 
-void MainDialog::done(int result)
-{
+void MainDialog::done(int result) {
     ShutDown();
     QDialog::done(result);
 }
 
-void MainDialog::ShutDown()
-{
-    if (m_shutDown)
-        return;
+void MainDialog::ShutDown() {
+    if (m_shutDown) return;
     m_shutDown = true;
     m_layer.SetRunActive(false);
     for (QDialog *child : findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
-        child->close();   // a teach dialog stops its jog while the device is open
+        child->close();  // a teach dialog stops its jog while the device is open
     m_layer.CloseDevice();
-    if (m_worker.joinable())
-        m_worker.join();
+    if (m_worker.joinable()) m_worker.join();
     m_workerWatch.stop();
     m_statusTimer.stop();
 }

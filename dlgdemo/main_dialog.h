@@ -23,7 +23,7 @@ class MainDialog : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int kAboutCommand = 16;   // the system menu's about entry
+    static constexpr int kAboutCommand = 16;  // the system menu's about entry
     static constexpr int kStatusIntervalMs = 200;
     // How often the window thread looks whether the run worker has ended.
     static constexpr int kWorkerWatchMs = 10;

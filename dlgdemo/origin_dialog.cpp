@@ -34,13 +34,12 @@ constexpr int kAxisRadios[] = {1011, 1012, 1013};
 }  // namespace
 
 OriginDialog::OriginDialog(CommandLayer &layer, Prompts &prompts, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
-      m_layer(layer), m_prompts(prompts)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_layer(layer),
+      m_prompts(prompts) {
     m_controls = BuildDialog(*this, kTemplate);
-    if (m_layer.IsConnected())
-        ShowHomeSeq();
+    if (m_layer.IsConnected()) ShowHomeSeq();
     MarkHomeAxis();
 
     for (int16_t axis = 0; axis < 3; ++axis) {
@@ -56,29 +55,23 @@ OriginDialog::OriginDialog(CommandLayer &layer, Prompts &prompts, QWidget *paren
     on(1, [this] { accept(); });
 }
 
-void OriginDialog::Say(const char *text)
-{
-    m_prompts.Message(this, QString::fromUtf8(text));
-}
+void OriginDialog::Say(const char *text) { m_prompts.Message(this, QString::fromUtf8(text)); }
 
-void OriginDialog::MarkHomeAxis()
-{
+void OriginDialog::MarkHomeAxis() {
     static_cast<QRadioButton *>(m_controls[kAxisRadios[m_homeAxis]])->setChecked(true);
 }
 
-void OriginDialog::ChooseAxis(int16_t axis)
-{
+void OriginDialog::ChooseAxis(int16_t axis) {
     if (!m_layer.IsConnected()) {
         Say(kNotConnected);
-        MarkHomeAxis();   // the mark stays with the axis the buttons act on
+        MarkHomeAxis();  // the mark stays with the axis the buttons act on
         return;
     }
     m_homeAxis = axis;
     ShowHomeSeq();
 }
 
-void OriginDialog::ShowHomeSeq()
-{
+void OriginDialog::ShowHomeSeq() {
     if (!m_layer.IsConnected()) {
         Say(kNotConnected);
         return;
@@ -88,8 +81,7 @@ void OriginDialog::ShowHomeSeq()
     static_cast<QLineEdit *>(m_controls[1014])->setText(QString::number(HomeSeqActionCode(homeseq)));
 }
 
-void OriginDialog::Search(bool negative)
-{
+void OriginDialog::Search(bool negative) {
     if (!m_layer.IsConnected()) {
         Say(kNotConnected);
         return;
@@ -100,8 +92,7 @@ void OriginDialog::Search(bool negative)
     m_layer.WriteParam("home", 1, m_homeAxis);
 }
 
-void OriginDialog::SetCurrentAsOrigin()
-{
+void OriginDialog::SetCurrentAsOrigin() {
     if (!m_layer.IsConnected()) {
         Say(kNotConnected);
         return;

@@ -51,10 +51,10 @@ constexpr Limit kLimits[] = {
 }  // namespace
 
 ParamDialog::ParamDialog(CommandLayer &layer, Prompts &prompts, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
-      m_layer(layer), m_prompts(prompts)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_layer(layer),
+      m_prompts(prompts) {
     m_controls = BuildDialog(*this, kTemplate);
     if (m_layer.IsConnected()) {
         for (int16_t axis = 0; axis < 3; ++axis) {
@@ -69,8 +69,7 @@ ParamDialog::ParamDialog(CommandLayer &layer, Prompts &prompts, QWidget *parent)
     connect(static_cast<QPushButton *>(m_controls[1]), &QPushButton::clicked, this, [this] { accept(); });
 }
 
-void ParamDialog::WriteLimits()
-{
+void ParamDialog::WriteLimits() {
     if (!m_layer.IsConnected()) {
         m_prompts.Message(this, QString::fromUtf8(kNotConnected));
         return;

@@ -21,19 +21,19 @@ public:
 
     explicit PointGrid(QWidget *parent = nullptr);
 
-    int Rows() const;                                 // header row included
-    void SetRows(int rows);                           // at least 1
-    void SetRow(int row);                             // makes a row current, same column
-    int Row() const;                                  // current row, 1 and up
-    int Col() const;                                  // current column, 1 and up
-    void SetColAlignment(int col, int16_t code);      // the control's codes 0..9
-    int ColWidth(int col, int band = 0) const;        // twips
+    int Rows() const;                             // header row included
+    void SetRows(int rows);                       // at least 1
+    void SetRow(int row);                         // makes a row current, same column
+    int Row() const;                              // current row, 1 and up
+    int Col() const;                              // current column, 1 and up
+    void SetColAlignment(int col, int16_t code);  // the control's codes 0..9
+    int ColWidth(int col, int band = 0) const;    // twips
     void SetColWidth(int col, int band, int twips);
-    int RowHeight(int row) const;                     // twips
+    int RowHeight(int row) const;  // twips
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString &text);
-    int RowPos(int row) const;                        // twips from the top, inside the border
-    int ColPos(int col) const;                        // twips from the left, inside the border
+    int RowPos(int row) const;  // twips from the top, inside the border
+    int ColPos(int col) const;  // twips from the left, inside the border
 
     // Twips per pixel of the screen, as integers (15 at 96 pixels per inch).
     int TwipsPerPixelX() const;

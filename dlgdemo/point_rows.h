@@ -25,10 +25,10 @@ public:
 class PointSnapshot final : public PointSource {
 public:
     int RowCount() const override;
-    PointTexts Row(int row) const override;   // empty texts beyond the table
+    PointTexts Row(int row) const override;  // empty texts beyond the table
 
     void SetRowCount(int rows);
-    void SetText(int row, int column, const QString &text);   // column 1..3
+    void SetText(int row, int column, const QString &text);  // column 1..3
 
 private:
     mutable std::mutex m_mutex;

@@ -14,11 +14,9 @@ using Axes = std::array<int32_t, kAxes>;
 
 // X if its displacement is not smaller than either other, else Y if not
 // smaller than Z, else Z: ties go to X first, then to Y.
-int16_t MasterAxis(const Axes &d)
-{
+int16_t MasterAxis(const Axes &d) {
     const auto magnitude = [&](int axis) { return std::llabs(int64_t{d[static_cast<size_t>(axis)]}); };
-    if (magnitude(0) >= magnitude(1) && magnitude(0) >= magnitude(2))
-        return 0;
+    if (magnitude(0) >= magnitude(1) && magnitude(0) >= magnitude(2)) return 0;
     return magnitude(1) >= magnitude(2) ? 1 : 2;
 }
 
@@ -26,66 +24,53 @@ int16_t MasterAxis(const Axes &d)
 constexpr std::array<std::array<int16_t, 2>, kAxes> kFollowers{{{1, 2}, {0, 2}, {1, 0}}};
 
 // Sends one row; 0 or the first failing result.
-int32_t RunRow(CommandLayer &layer, const Axes &target, const Axes &d)
-{
+int32_t RunRow(CommandLayer &layer, const Axes &target, const Axes &d) {
     const int16_t m = MasterAxis(d);
     const auto at = [](const Axes &a, int axis) { return a[static_cast<size_t>(axis)]; };
     for (int16_t follower : kFollowers[static_cast<size_t>(m)]) {
-        if (int32_t rc = GearFollow(layer, m, GearRatioQ31(at(d, follower), at(d, m)), follower))
-            return rc;
+        if (int32_t rc = GearFollow(layer, m, GearRatioQ31(at(d, follower), at(d, m)), follower)) return rc;
     }
-    if (int32_t rc = layer.QueueWrite("profile", 1, m))
-        return rc;
-    if (int32_t rc = MoveAxisTo(layer, at(target, m), m))
-        return rc;
+    if (int32_t rc = layer.QueueWrite("profile", 1, m)) return rc;
+    if (int32_t rc = MoveAxisTo(layer, at(target, m), m)) return rc;
     return WaitAxisDone(layer, m);
 }
 
 }  // namespace
 
-bool RunPoints(CommandLayer &layer, const PointSource &points)
-{
+bool RunPoints(CommandLayer &layer, const PointSource &points) {
     const int rows = points.RowCount();
     Axes previous{};
-    for (int16_t axis = 0; axis < kAxes; ++axis)
-        layer.ReadParam("pos", axis, previous[static_cast<size_t>(axis)]);
-    if (!layer.RunActive())
-        return true;
+    for (int16_t axis = 0; axis < kAxes; ++axis) layer.ReadParam("pos", axis, previous[static_cast<size_t>(axis)]);
+    if (!layer.RunActive()) return true;
 
     int row = 1;
     for (;;) {
         if (row > rows - 1) {
-            if (!layer.RunActive())
-                return true;
+            if (!layer.RunActive()) return true;
             row = 1;
             continue;
         }
-        if (!layer.RunActive())
-            return true;
+        if (!layer.RunActive()) return true;
 
         const PointTexts texts = points.Row(row);
         if (texts[0].isEmpty() || texts[1].isEmpty() || texts[2].isEmpty()) {
-            row = 1;   // an empty cell ends the pass without sending anything
+            row = 1;  // an empty cell ends the pass without sending anything
             std::this_thread::yield();
             continue;
         }
         Axes target{}, d{};
         for (size_t axis = 0; axis < kAxes; ++axis) {
             target[axis] = ParseCellNumber(texts[axis]);
-            d[axis] = static_cast<int32_t>(static_cast<uint32_t>(previous[axis])
-                                           - static_cast<uint32_t>(target[axis]));
+            d[axis] = static_cast<int32_t>(static_cast<uint32_t>(previous[axis]) - static_cast<uint32_t>(target[axis]));
         }
         previous = target;
-        if (RunRow(layer, target, d) != 0)
-            return false;
+        if (RunRow(layer, target, d) != 0) return false;
         ++row;
     }
 }
 
-bool RunWorker(CommandLayer &layer, const PointSource &points)
-{
-    for (int16_t axis = 0; axis < kAxes; ++axis)
-        layer.WriteParam("profile", 1, axis);
+bool RunWorker(CommandLayer &layer, const PointSource &points) {
+    for (int16_t axis = 0; axis < kAxes; ++axis) layer.WriteParam("profile", 1, axis);
     const bool ok = RunPoints(layer, points);
     layer.SetRunActive(false);
     return ok;

@@ -4,8 +4,7 @@
 #include <QPixmap>
 
 // Three axis arrows on a blue tile.
-QIcon ProgramIcon()
-{
+QIcon ProgramIcon() {
     QIcon icon;
     for (int size : {16, 32, 48}) {
         QPixmap pixmap(size, size);
@@ -18,9 +17,9 @@ QIcon ProgramIcon()
         QPen pen(Qt::white, std::max(1.0, size / 12.0));
         painter.setPen(pen);
         const QPointF origin(size * 0.35, size * 0.68);
-        painter.drawLine(origin, QPointF(size * 0.85, size * 0.68));   // X
-        painter.drawLine(origin, QPointF(size * 0.35, size * 0.15));   // Z
-        painter.drawLine(origin, QPointF(size * 0.12, size * 0.88));   // Y
+        painter.drawLine(origin, QPointF(size * 0.85, size * 0.68));  // X
+        painter.drawLine(origin, QPointF(size * 0.35, size * 0.15));  // Z
+        painter.drawLine(origin, QPointF(size * 0.12, size * 0.88));  // Y
         icon.addPixmap(pixmap);
     }
     return icon;

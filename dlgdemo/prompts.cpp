@@ -7,24 +7,19 @@
 
 namespace {
 
-QString Caption()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
+QString Caption() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
 }  // namespace
 
-void DialogPrompts::Message(QWidget *owner, const QString &text)
-{
+void DialogPrompts::Message(QWidget *owner, const QString &text) {
     QMessageBox box(QMessageBox::Warning, Caption(), text, QMessageBox::Ok, owner);
     box.exec();
 }
 
-std::optional<QString> DialogPrompts::CommandFileName(QWidget *owner)
-{
+std::optional<QString> DialogPrompts::CommandFileName(QWidget *owner) {
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);   // a name that cannot be opened is reported
+    dialog.setFileMode(QFileDialog::AnyFile);  // a name that cannot be opened is reported
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::ReadOnly, false);
     QStringList filters;
@@ -33,7 +28,6 @@ std::optional<QString> DialogPrompts::CommandFileName(QWidget *owner)
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.front());
     dialog.setDefaultSuffix(QString::fromUtf8(kCommandFileSuffix));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front();
 }

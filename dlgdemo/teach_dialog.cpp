@@ -53,11 +53,9 @@ constexpr int32_t kJogNegative = 32;
 constexpr int kRatioBoxes[] = {1026, 1027, 1028};
 constexpr const char *kAxisLabels[] = {"X轴", "Y轴", "Z轴"};
 
-const JogButton *JogButtonOf(int id)
-{
+const JogButton *JogButtonOf(int id) {
     for (const JogButton &button : kJogButtons) {
-        if (button.id == id)
-            return &button;
+        if (button.id == id) return &button;
     }
     return nullptr;
 }
@@ -65,10 +63,11 @@ const JogButton *JogButtonOf(int id)
 }  // namespace
 
 TeachDialog::TeachDialog(CommandLayer &layer, Prompts &prompts, PointGrid &pointTable, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
-      m_layer(layer), m_prompts(prompts), m_pointTable(pointTable)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_layer(layer),
+      m_prompts(prompts),
+      m_pointTable(pointTable) {
     m_controls = BuildDialog(*this, kTemplate);
     m_grid = static_cast<PointGrid *>(m_controls[1018]);
     m_editor = static_cast<CellEditor *>(m_controls[1046]);
@@ -79,8 +78,7 @@ TeachDialog::TeachDialog(CommandLayer &layer, Prompts &prompts, PointGrid &point
         for (int16_t axis = 0; axis < 3; ++axis) {
             int32_t scale = 0;
             m_layer.ReadParam("jogscale", axis, scale);
-            static_cast<QLineEdit *>(m_controls[kRatioBoxes[axis]])
-                ->setText(JogRatioText(scale));
+            static_cast<QLineEdit *>(m_controls[kRatioBoxes[axis]])->setText(JogRatioText(scale));
         }
     }
 
@@ -97,53 +95,39 @@ TeachDialog::TeachDialog(CommandLayer &layer, Prompts &prompts, PointGrid &point
     qApp->installEventFilter(this);
 }
 
-TeachDialog::~TeachDialog()
-{
-    if (m_jogging)
-        StopJog();
+TeachDialog::~TeachDialog() {
+    if (m_jogging) StopJog();
 }
 
-void TeachDialog::Say(const char *text)
-{
-    m_prompts.Message(this, QString::fromUtf8(text));
-}
+void TeachDialog::Say(const char *text) { m_prompts.Message(this, QString::fromUtf8(text)); }
 
-void TeachDialog::done(int result)
-{
-    if (m_jogging)
-        StopJog();
+void TeachDialog::done(int result) {
+    if (m_jogging) StopJog();
     QDialog::done(result);
 }
 
-bool TeachDialog::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowDeactivate && m_jogging)
-        StopJog();
+bool TeachDialog::event(QEvent *event) {
+    if (event->type() == QEvent::WindowDeactivate && m_jogging) StopJog();
     return QDialog::event(event);
 }
 
-bool TeachDialog::eventFilter(QObject *watched, QEvent *event)
-{
+bool TeachDialog::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
         return false;
-    if (!watched->isWidgetType() || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
-        return false;
+    if (!watched->isWidgetType() || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) return false;
     // While a jog lasts, a release anywhere in the program ends it (and the
     // mouse grab brings releases outside the program here too).
     if (type == QEvent::MouseButtonRelease) {
-        if (!m_jogging)
-            return false;
+        if (!m_jogging) return false;
         StopJog();
         return true;
     }
     auto *widget = static_cast<QWidget *>(watched);
-    if (widget->window() != this)
-        return false;
+    if (widget->window() != this) return false;
     // The control that received the button-down: the dialog's own child
     // that holds the widget (a grid's viewport belongs to the grid).
-    while (widget != this && widget->parentWidget() != this)
-        widget = widget->parentWidget();
+    while (widget != this && widget->parentWidget() != this) widget = widget->parentWidget();
     m_pressedControl = ControlId(widget);
     if (const JogButton *jog = JogButtonOf(m_pressedControl)) {
         StartJog(jog->axis, jog->positive);
@@ -154,8 +138,7 @@ bool TeachDialog::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- jogging
 
-void TeachDialog::StartJog(int16_t axis, bool positive)
-{
+void TeachDialog::StartJog(int16_t axis, bool positive) {
     auto *button = static_cast<QPushButton *>(m_controls.value(m_pressedControl));
     if (!m_layer.IsConnected()) {
         button->setChecked(false);
@@ -172,21 +155,18 @@ void TeachDialog::StartJog(int16_t axis, bool positive)
     m_layer.WriteParam("jog", positive ? kJogPositive : kJogNegative, axis);
 }
 
-void TeachDialog::StopJog()
-{
+void TeachDialog::StopJog() {
     if (auto *button = qobject_cast<QPushButton *>(m_controls.value(m_pressedControl))) {
         button->setChecked(false);
         button->releaseMouse();
     }
     m_jogging = false;
-    if (m_layer.IsConnected())
-        m_layer.WriteParam("jog", 0, m_jogAxis);
+    if (m_layer.IsConnected()) m_layer.WriteParam("jog", 0, m_jogAxis);
 }
 
 // ---------------------------------------------------------------- buttons
 
-void TeachDialog::SetRatios()
-{
+void TeachDialog::SetRatios() {
     if (!m_layer.IsConnected()) {
         Say(kNotConnected);
         return;
@@ -204,12 +184,10 @@ void TeachDialog::SetRatios()
     bool allWritten = true;
     for (int16_t axis = 0; axis < 3; ++axis)
         allWritten = m_layer.WriteParam("jogscale", values[axis], axis) == 0 && allWritten;
-    if (allWritten)
-        Say(kRatioSet);
+    if (allWritten) Say(kRatioSet);
 }
 
-void TeachDialog::Capture()
-{
+void TeachDialog::Capture() {
     if (!m_layer.IsConnected()) {
         Say(kNotConnected);
         return;
@@ -227,14 +205,12 @@ void TeachDialog::Capture()
     m_nextPointRow = row + 1;
 }
 
-void TeachDialog::Export()
-{
+void TeachDialog::Export() {
     for (int row = 1; row < m_grid->Rows(); ++row) {
         if (row > m_pointTable.Rows() - 1) {
             m_pointTable.SetRows(row + 1);
             m_pointTable.SetTextMatrix(row, 0, PointLabel(row));
         }
-        for (int col = 1; col <= 3; ++col)
-            m_pointTable.SetTextMatrix(row, col, m_grid->TextMatrix(row, col));
+        for (int col = 1; col <= 3; ++col) m_pointTable.SetTextMatrix(row, col, m_grid->TextMatrix(row, col));
     }
 }

@@ -6,20 +6,18 @@
 
 namespace formdemo {
 
-void OpenCellEditor(FlexGrid &grid, QLineEdit &editor, int &row, int &col)
-{
+void OpenCellEditor(FlexGrid &grid, QLineEdit &editor, int &row, int &col) {
     editor.hide();
     row = grid.row();
     col = grid.col();
     editor.setText(grid.text(row, col));
-    editor.setGeometry(grid.cellEditorRect());   // MoveEdit
+    editor.setGeometry(grid.cellEditorRect());  // MoveEdit
     editor.show();
     editor.raise();
     editor.setFocus();
 }
 
-void CloseCellEditor(FlexGrid &grid, QLineEdit &editor, int row, int col)
-{
+void CloseCellEditor(FlexGrid &grid, QLineEdit &editor, int row, int col) {
     grid.setText(row, col, editor.text());
     editor.hide();
 }

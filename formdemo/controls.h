@@ -52,8 +52,7 @@ public:
 void ShrinkToFit(QLabel *label);
 
 // Named controls placed on a form in twips, at the form's standard heights.
-Frame *AddFrame(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
-                int height);
+Frame *AddFrame(QWidget *parent, const char *name, const QString &caption, int left, int top, int width, int height);
 // A label 255 high, its text shrunk to fit.
 QLabel *AddLabel(QWidget *parent, const char *name, const QString &caption, int left, int top, int width);
 // A text box 270 high.
@@ -61,7 +60,7 @@ TextBox *AddTextBox(QWidget *parent, const char *name, const QString &text, int 
                     const QString &tip = {});
 // A button 375 high that is never a dialog's automatic default, so Enter does
 // not press whichever button has the focus.
-QPushButton *AddButton(QWidget *parent, const char *name, const QString &caption, int left, int top,
-                       int width, const QString &tip = {});
+QPushButton *AddButton(QWidget *parent, const char *name, const QString &caption, int left, int top, int width,
+                       const QString &tip = {});
 
 }  // namespace formdemo

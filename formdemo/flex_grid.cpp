@@ -11,8 +11,7 @@ namespace {
 constexpr int kPointColumns = 3;
 constexpr int kRowHeightTwips = 300;
 
-QTableWidgetItem *HeaderItem(const QString &text)
-{
+QTableWidgetItem *HeaderItem(const QString &text) {
     auto *item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignCenter);
     return item;
@@ -20,11 +19,9 @@ QTableWidgetItem *HeaderItem(const QString &text)
 
 }  // namespace
 
-FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
-{
+FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent) {
     setColumnCount(kPointColumns);
-    for (int col = 0; col < kPointColumns; ++col)
-        setHorizontalHeaderItem(col, HeaderItem({}));
+    for (int col = 0; col < kPointColumns; ++col) setHorizontalHeaderItem(col, HeaderItem({}));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setCornerButtonEnabled(false);
@@ -38,26 +35,21 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
 
 int FlexGrid::rows() const { return rowCount() + 1; }
 
-void FlexGrid::setRows(int rows)
-{
+void FlexGrid::setRows(int rows) {
     const int before = rowCount();
     setRowCount(rows - 1);
-    for (int row = before; row < rowCount(); ++row)
-        setVerticalHeaderItem(row, HeaderItem({}));
+    for (int row = before; row < rowCount(); ++row) setVerticalHeaderItem(row, HeaderItem({}));
 }
 
-QString FlexGrid::text(int row, int col) const
-{
-    if (row == 0 && col == 0)
-        return m_corner;
+QString FlexGrid::text(int row, int col) const {
+    if (row == 0 && col == 0) return m_corner;
     const QTableWidgetItem *cell = row == 0   ? horizontalHeaderItem(col - 1)
                                    : col == 0 ? verticalHeaderItem(row - 1)
                                               : item(row - 1, col - 1);
     return cell ? cell->text() : QString();
 }
 
-void FlexGrid::setText(int row, int col, const QString &text)
-{
+void FlexGrid::setText(int row, int col, const QString &text) {
     if (row == 0 && col == 0) {
         m_corner = text;
     } else if (row == 0) {
@@ -77,24 +69,18 @@ int FlexGrid::col() const { return std::max(currentColumn(), 0) + 1; }
 
 void FlexGrid::setRow(int row) { setCurrentCell(row - 1, col() - 1); }
 
-void FlexGrid::setColumnWidthsTwips(int labelWidth, int pointWidth)
-{
+void FlexGrid::setColumnWidthsTwips(int labelWidth, int pointWidth) {
     verticalHeader()->setFixedWidth(TwipsX(this, labelWidth));
-    for (int col = 0; col < kPointColumns; ++col)
-        setColumnWidth(col, TwipsX(this, pointWidth));
+    for (int col = 0; col < kPointColumns; ++col) setColumnWidth(col, TwipsX(this, pointWidth));
 }
 
-QRect FlexGrid::cellEditorRect() const
-{
-    const QRect cell = visualRect(model()->index(row() - 1, col() - 1))
-                           .translated(viewport()->geometry().topLeft());
-    return {geometry().left() + cell.left() + TwipsX(this, 25),
-            geometry().top() + cell.top() + TwipsY(this, 25), cell.width() - TwipsX(this, 10),
-            cell.height() - TwipsY(this, 10)};
+QRect FlexGrid::cellEditorRect() const {
+    const QRect cell = visualRect(model()->index(row() - 1, col() - 1)).translated(viewport()->geometry().topLeft());
+    return {geometry().left() + cell.left() + TwipsX(this, 25), geometry().top() + cell.top() + TwipsY(this, 25),
+            cell.width() - TwipsX(this, 10), cell.height() - TwipsY(this, 10)};
 }
 
-void FlexGrid::keyPressEvent(QKeyEvent *event)
-{
+void FlexGrid::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit enterPressed();
         return;

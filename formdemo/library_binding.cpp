@@ -18,8 +18,7 @@ constexpr auto kLibraryFile = "velmodll.dll";
 constexpr auto kLibraryFile = "libvelmodll.so";
 #endif
 
-[[noreturn]] void StopProgram(const QString &message)
-{
+[[noreturn]] void StopProgram(const QString &message) {
     std::fprintf(stderr, "velmo_formdemo: %s\n", message.toLocal8Bit().constData());
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
         QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), message, QMessageBox::Ok);
@@ -29,73 +28,57 @@ constexpr auto kLibraryFile = "libvelmodll.so";
 }
 
 template <typename Fn>
-Fn BindOrStop(const char *name)
-{
+Fn BindOrStop(const char *name) {
     QString error;
     const QFunctionPointer found = FindExport(LibraryLocations(), name, &error);
-    if (!found)
-        StopProgram(error);
+    if (!found) StopProgram(error);
     return reinterpret_cast<Fn>(found);
 }
 
 // One stub per export: the first call binds, later calls reuse the address.
-int32_t Open(int index, FT_HANDLE *handle)
-{
+int32_t Open(int index, FT_HANDLE *handle) {
     static const auto fn = BindOrStop<decltype(&VELMO_Open)>("VELMO_Open");
     return fn(index, handle);
 }
 
-int32_t ListDevices(void *arg1, void *arg2, uint32_t flags)
-{
+int32_t ListDevices(void *arg1, void *arg2, uint32_t flags) {
     static const auto fn = BindOrStop<decltype(&VELMO_ListDevices)>("VELMO_ListDevices");
     return fn(arg1, arg2, flags);
 }
 
-int32_t Close(FT_HANDLE handle)
-{
+int32_t Close(FT_HANDLE handle) {
     static const auto fn = BindOrStop<decltype(&VELMO_Close)>("VELMO_Close");
     return fn(handle);
 }
 
-int32_t RDParamStr(FT_HANDLE handle, const char *line, void *value, int channel)
-{
+int32_t RDParamStr(FT_HANDLE handle, const char *line, void *value, int channel) {
     static const auto fn = BindOrStop<decltype(&VELMO_RDParamStr)>("VELMO_RDParamStr");
     return fn(handle, line, value, channel);
 }
 
-int32_t WRParamStr(FT_HANDLE handle, const char *line, int channel)
-{
+int32_t WRParamStr(FT_HANDLE handle, const char *line, int channel) {
     static const auto fn = BindOrStop<decltype(&VELMO_WRParamStr)>("VELMO_WRParamStr");
     return fn(handle, line, channel);
 }
 
-int32_t WTParamStr(FT_HANDLE handle, const char *line)
-{
+int32_t WTParamStr(FT_HANDLE handle, const char *line) {
     static const auto fn = BindOrStop<decltype(&VELMO_WTParamStr)>("VELMO_WTParamStr");
     return fn(handle, line);
 }
 
 }  // namespace
 
-VelmoTable LibraryTable()
-{
-    return {Open, ListDevices, Close, RDParamStr, WRParamStr, WTParamStr};
+VelmoTable LibraryTable() { return {Open, ListDevices, Close, RDParamStr, WRParamStr, WTParamStr}; }
+
+QStringList LibraryLocations() {
+    return {QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kLibraryFile), QLatin1String(kLibraryFile)};
 }
 
-QStringList LibraryLocations()
-{
-    return {QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kLibraryFile),
-            QLatin1String(kLibraryFile)};
-}
-
-QFunctionPointer FindExport(const QStringList &locations, const char *name, QString *error)
-{
+QFunctionPointer FindExport(const QStringList &locations, const char *name, QString *error) {
     for (const QString &location : locations) {
         QLibrary library(location);
-        if (!library.load())
-            continue;
-        if (const QFunctionPointer found = library.resolve(name))
-            return found;
+        if (!library.load()) continue;
+        if (const QFunctionPointer found = library.resolve(name)) return found;
         *error = LibraryFunctionMissing(library.fileName(), QString::fromLatin1(name));
         return nullptr;
     }

@@ -35,19 +35,16 @@ QString Axis(int16_t axis) { return QString::number(axis); }
 
 MainWindow::Busy::Busy(MainWindow &window) : m_window(window) { ++m_window.m_busy; }
 
-MainWindow::Busy::~Busy()
-{
+MainWindow::Busy::~Busy() {
     if (--m_window.m_busy == 0 && m_window.m_closePending)
         QMetaObject::invokeMethod(&m_window, &QWidget::close, Qt::QueuedConnection);
 }
 
-MainWindow::MainWindow(Session &session, Prompts &prompts)
-    : m_session(session), m_prompts(prompts)
-{
+MainWindow::MainWindow(Session &session, Prompts &prompts) : m_session(session), m_prompts(prompts) {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Velmo"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     SetClientSize(this, 8625, 5550);
 
     m_combo1 = new QComboBox(this);
@@ -79,15 +76,13 @@ MainWindow::MainWindow(Session &session, Prompts &prompts)
     for (int i = 0; i < 3; ++i) {
         const int top = 360 + 360 * i;
         AddLabel(frame2, kSpeeds[i].label, QLatin1String(kSpeeds[i].caption), 240, top, kSpeeds[i].labelWidth);
-        m_display[i] = AddTextBox(frame2, kSpeeds[i].box, QStringLiteral("0"), 600, top, 1575,
-                                  QString::fromUtf16(kSpeeds[i].tip));
-        AddLabel(frame3, kPositions[i].label, QLatin1String(kPositions[i].caption), 240, top,
-                 kPositions[i].labelWidth);
+        m_display[i] =
+            AddTextBox(frame2, kSpeeds[i].box, QStringLiteral("0"), 600, top, 1575, QString::fromUtf16(kSpeeds[i].tip));
+        AddLabel(frame3, kPositions[i].label, QLatin1String(kPositions[i].caption), 240, top, kPositions[i].labelWidth);
         m_display[3 + i] = AddTextBox(frame3, kPositions[i].box, QStringLiteral("0"), 600, top, 1575,
                                       QString::fromUtf16(kPositions[i].tip));
     }
-    for (TextBox *box : m_display)
-        box->setEnabled(false);
+    for (TextBox *box : m_display) box->setEnabled(false);
 
     m_grid = new FlexGrid(this);
     m_grid->setObjectName(QStringLiteral("MSHFlexGrid1"));
@@ -97,25 +92,24 @@ MainWindow::MainWindow(Session &session, Prompts &prompts)
 
     m_command1 = AddButton(this, "Command1", QStringLiteral("自动运行"), 2880, 4560, 975,
                            QStringLiteral("循环发送表格中的数据"));
-    m_command3 = AddButton(this, "Command3", QStringLiteral("停止"), 2880, 5040, 975,
-                           QStringLiteral("停止发送表格中的数据"));
+    m_command3 =
+        AddButton(this, "Command3", QStringLiteral("停止"), 2880, 5040, 975, QStringLiteral("停止发送表格中的数据"));
     m_command3->setEnabled(false);
-    QPushButton *command9 = AddButton(this, "Command9", QStringLiteral("X回零"), 3960, 4560, 975,
-                                      QStringLiteral("X轴回零"));
-    QPushButton *command10 = AddButton(this, "Command10", QStringLiteral("Y回零"), 5040, 4560, 975,
-                                       QStringLiteral("Y轴回零"));
-    QPushButton *command11 = AddButton(this, "Command11", QStringLiteral("Z回零"), 3960, 5040, 975,
-                                       QStringLiteral("Z轴回零"));
-    QPushButton *command12 = AddButton(this, "Command12", QStringLiteral("清除错误"), 5040, 5040, 975,
-                                       QStringLiteral("清除各轴的错误标记"));
-    QPushButton *command2 = AddButton(this, "Command2", QStringLiteral("搜寻原点"), 6120, 4560, 1095,
-                                      QStringLiteral("搜寻或设置机械原点"));
+    QPushButton *command9 =
+        AddButton(this, "Command9", QStringLiteral("X回零"), 3960, 4560, 975, QStringLiteral("X轴回零"));
+    QPushButton *command10 =
+        AddButton(this, "Command10", QStringLiteral("Y回零"), 5040, 4560, 975, QStringLiteral("Y轴回零"));
+    QPushButton *command11 =
+        AddButton(this, "Command11", QStringLiteral("Z回零"), 3960, 5040, 975, QStringLiteral("Z轴回零"));
+    QPushButton *command12 =
+        AddButton(this, "Command12", QStringLiteral("清除错误"), 5040, 5040, 975, QStringLiteral("清除各轴的错误标记"));
+    QPushButton *command2 =
+        AddButton(this, "Command2", QStringLiteral("搜寻原点"), 6120, 4560, 1095, QStringLiteral("搜寻或设置机械原点"));
     QPushButton *command6 = AddButton(this, "Command6", QStringLiteral("示教"), 6120, 5040, 1095);
     QPushButton *command8 = AddButton(this, "Command8", QStringLiteral("执行配置文件"), 7320, 4560, 1215,
                                       QStringLiteral("执行配置文件中的指令"));
     QPushButton *command7 = AddButton(this, "Command7", QStringLiteral("设置参数"), 7320, 5040, 1215);
-    m_lockedInRun = {m_command1, command2, command6, command7, command8,
-                     command9,   command10, command11, command12};
+    m_lockedInRun = {m_command1, command2, command6, command7, command8, command9, command10, command11, command12};
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -155,17 +149,14 @@ MainWindow::MainWindow(Session &session, Prompts &prompts)
 
 MainWindow::~MainWindow() { delete m_teach; }
 
-void MainWindow::search()
-{
-    if (m_session.Connected())
-        disconnectDevice();
+void MainWindow::search() {
+    if (m_session.Connected()) disconnectDevice();
     m_combo1->clear();
     m_combo1->addItems(SearchDevices(m_session));
     m_combo1->setCurrentIndex(0);
 }
 
-void MainWindow::connectOrDisconnect()
-{
+void MainWindow::connectOrDisconnect() {
     if (m_session.Connected()) {
         disconnectDevice();
         return;
@@ -180,8 +171,7 @@ void MainWindow::connectOrDisconnect()
     m_text2->setEnabled(true);
 }
 
-void MainWindow::disconnectDevice()
-{
+void MainWindow::disconnectDevice() {
     m_session.velmo().Close(m_session.DeviceHandle);
     m_session.DeviceHandle = nullptr;
     m_command5->setText(QStringLiteral("连接设备"));
@@ -189,14 +179,12 @@ void MainWindow::disconnectDevice()
     m_text2->setEnabled(false);
 }
 
-void MainWindow::sendSoftLimit(const char *parameter, const TextBox *box)
-{
+void MainWindow::sendSoftLimit(const char *parameter, const TextBox *box) {
     if (m_session.Connected())
         m_session.WriteDirect(QStringLiteral("wr ") + QLatin1String(parameter) + u' ' + box->text());
 }
 
-void MainWindow::home(int16_t axis)
-{
+void MainWindow::home(int16_t axis) {
     if (!m_session.Connected()) {
         m_prompts.Inform(this, OpenDeviceFirst());
         return;
@@ -214,55 +202,44 @@ void MainWindow::home(int16_t axis)
     m_session.MoveAxisTo(QString::number(origin), axis);
 }
 
-void MainWindow::clearErrors()
-{
+void MainWindow::clearErrors() {
     Busy busy(*this);
-    for (int16_t axis = 0; axis < 3; ++axis)
-        m_session.SendWrite(QStringLiteral("wr error 0 ") + Axis(axis));
+    for (int16_t axis = 0; axis < 3; ++axis) m_session.SendWrite(QStringLiteral("wr error 0 ") + Axis(axis));
 }
 
-void MainWindow::executeCommandFile()
-{
+void MainWindow::executeCommandFile() {
     if (!m_session.Connected()) {
         m_prompts.Inform(this, OpenDeviceFirst());
         return;
     }
     const auto path = m_prompts.ChooseFileToOpen(this, kCommandFileFilter, kCommandFileExtension);
-    if (!path)
-        return;
+    if (!path) return;
     const auto lines = ReadCommandFile(*path);
     if (!lines) {
         m_prompts.Inform(this, CommandFileUnreadable(QDir::toNativeSeparators(*path)));
         return;
     }
     Busy busy(*this);
-    for (const QString &line : *lines)
-        m_session.SendWrite(line);
+    for (const QString &line : *lines) m_session.SendWrite(line);
 }
 
-void MainWindow::openOrigin()
-{
-    if (!m_origin)
-        m_origin = new OriginWindow(m_session, m_prompts, this);
+void MainWindow::openOrigin() {
+    if (!m_origin) m_origin = new OriginWindow(m_session, m_prompts, this);
     m_origin->show();
     m_origin->raise();
     m_origin->activateWindow();
 }
 
-void MainWindow::openParameters()
-{
-    if (!m_parameters)
-        m_parameters = new ParameterWindow(m_session, m_prompts, this);
+void MainWindow::openParameters() {
+    if (!m_parameters) m_parameters = new ParameterWindow(m_session, m_prompts, this);
     m_parameters->show();
     m_parameters->raise();
     m_parameters->activateWindow();
 }
 
-void MainWindow::openTeach()
-{
+void MainWindow::openTeach() {
     // Its load yields: a second click served then must not open another.
-    if (m_teachLoading)
-        return;
+    if (m_teachLoading) return;
     if (!m_teach) {
         Busy busy(*this);
         const QScopedValueRollback loading(m_teachLoading, true);
@@ -274,19 +251,14 @@ void MainWindow::openTeach()
 
 void MainWindow::editCell() { OpenCellEditor(*m_grid, *m_text11, m_editRow, m_editCol); }
 
-void MainWindow::enterInEditor()
-{
+void MainWindow::enterInEditor() {
     CloseCellEditor(*m_grid, *m_text11, m_editRow, m_editCol);
     m_editRow = AdvanceRow(*m_grid);
 }
 
-void MainWindow::leaveEditor()
-{
-    CloseCellEditor(*m_grid, *m_text11, m_editRow, m_editCol);
-}
+void MainWindow::leaveEditor() { CloseCellEditor(*m_grid, *m_text11, m_editRow, m_editCol); }
 
-void MainWindow::startRun()
-{
+void MainWindow::startRun() {
     if (!m_session.Connected()) {
         m_prompts.Inform(this, OpenDeviceFirst());
         return;
@@ -297,8 +269,7 @@ void MainWindow::startRun()
     setRunning(true);
 }
 
-void MainWindow::stopRun()
-{
+void MainWindow::stopRun() {
     if (!m_session.Connected()) {
         m_prompts.Inform(this, OpenDeviceFirst());
         return;
@@ -309,32 +280,26 @@ void MainWindow::stopRun()
     m_timer2->stop();
 }
 
-void MainWindow::setRunning(bool running)
-{
+void MainWindow::setRunning(bool running) {
     m_command3->setEnabled(running);
-    for (QPushButton *button : m_lockedInRun)
-        button->setEnabled(!running);
+    for (QPushButton *button : m_lockedInRun) button->setEnabled(!running);
 }
 
-void MainWindow::timer1Tick()
-{
+void MainWindow::timer1Tick() {
     m_timer1->stop();
     Busy busy(*this);
     RunPoints(m_session, *m_grid);
 }
 
-void MainWindow::timer2Tick()
-{
+void MainWindow::timer2Tick() {
     m_timer2->stop();
     const bool complete = ShowMotionStatus(m_session, [this](Reading reading, int32_t value) {
         m_display[static_cast<int>(reading)]->setText(QString::number(value));
     });
-    if (complete && !m_session.RunStopped)
-        m_timer2->start(kTimer2Millis);
+    if (complete && !m_session.RunStopped) m_timer2->start(kTimer2Millis);
 }
 
-void MainWindow::closeEvent(QCloseEvent *event)
-{
+void MainWindow::closeEvent(QCloseEvent *event) {
     // A run or a queued send under way ends first: nothing more is sent,
     // and the close completes when that handler returns.
     m_session.BeginEnding();
@@ -345,10 +310,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     m_timer1->stop();
     m_timer2->stop();
-    for (QWidget *window : {static_cast<QWidget *>(m_origin), static_cast<QWidget *>(m_parameters),
-                            static_cast<QWidget *>(m_teach)})
-        if (window)
-            window->close();
+    for (QWidget *window :
+         {static_cast<QWidget *>(m_origin), static_cast<QWidget *>(m_parameters), static_cast<QWidget *>(m_teach)})
+        if (window) window->close();
     m_session.velmo().Close(m_session.DeviceHandle);
     m_session.DeviceHandle = nullptr;
     event->accept();

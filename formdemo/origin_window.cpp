@@ -9,10 +9,10 @@
 
 namespace formdemo {
 OriginWindow::OriginWindow(Session &session, Prompts &prompts, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_session(session), m_prompts(prompts)
-{
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_session(session),
+      m_prompts(prompts) {
     setObjectName(QStringLiteral("Dialog"));
     setWindowTitle(QStringLiteral("设置原点"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -47,20 +47,17 @@ OriginWindow::OriginWindow(Session &session, Prompts &prompts, QWidget *parent)
 
     // Load.
     m_homeAxis = 0;
-    if (m_session.Connected())
-        showHomeSeq();
+    if (m_session.Connected()) showHomeSeq();
     CenterOnScreen(this);
 }
 
-void OriginWindow::showHomeSeq()
-{
+void OriginWindow::showHomeSeq() {
     int32_t value = 0;
     m_session.ReadParam(QStringLiteral("homeseq"), m_homeAxis, value);
     m_text1->setText(QString::number(value));
 }
 
-void OriginWindow::selectAxis(int16_t axis)
-{
+void OriginWindow::selectAxis(int16_t axis) {
     if (!m_session.Connected()) {
         m_prompts.Inform(this, OpenDeviceFirst());
         return;
@@ -69,8 +66,7 @@ void OriginWindow::selectAxis(int16_t axis)
     showHomeSeq();
 }
 
-void OriginWindow::search(bool negative)
-{
+void OriginWindow::search(bool negative) {
     if (!m_session.Connected()) {
         m_prompts.Inform(this, OpenDeviceFirst());
         return;
@@ -86,8 +82,7 @@ void OriginWindow::search(bool negative)
     m_session.WriteParam(QStringLiteral("home"), QStringLiteral("1"), m_homeAxis);
 }
 
-void OriginWindow::setOrigin()
-{
+void OriginWindow::setOrigin() {
     if (!m_session.Connected()) {
         m_prompts.Inform(this, OpenDeviceFirst());
         return;

@@ -27,7 +27,7 @@ private:
     Session &m_session;
     Prompts &m_prompts;
     TextBox *m_text1 = nullptr;
-    int16_t m_homeAxis = 0;   // HomeAxis
+    int16_t m_homeAxis = 0;  // HomeAxis
 };
 
 }  // namespace formdemo

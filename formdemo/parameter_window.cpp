@@ -14,10 +14,10 @@ constexpr const char *kParameters[] = {"maxvel", "accel", "jerk"};
 }  // namespace
 
 ParameterWindow::ParameterWindow(Session &session, Prompts &prompts, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_session(session), m_prompts(prompts)
-{
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_session(session),
+      m_prompts(prompts) {
     setObjectName(QStringLiteral("Dialog2"));
     setWindowTitle(QStringLiteral("Velmo_设置参数"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -57,8 +57,7 @@ ParameterWindow::ParameterWindow(Session &session, Prompts &prompts, QWidget *pa
     CenterOnScreen(this);
 }
 
-void ParameterWindow::apply()
-{
+void ParameterWindow::apply() {
     if (!m_session.Connected()) {
         m_prompts.Inform(this, OpenDeviceFirst());
         return;
@@ -69,8 +68,8 @@ void ParameterWindow::apply()
         return;
     }
     for (int i = 0; i < 9; ++i)
-        m_session.WriteDirect(QStringLiteral("wr ") + QLatin1String(kParameters[i % 3]) + u' ' +
-                              m_values[i]->text() + u' ' + QString::number(i / 3));
+        m_session.WriteDirect(QStringLiteral("wr ") + QLatin1String(kParameters[i % 3]) + u' ' + m_values[i]->text() +
+                              u' ' + QString::number(i / 3));
     m_session.PauseMicros = *pause;
 }
 

@@ -21,8 +21,8 @@ private:
 
     Session &m_session;
     Prompts &m_prompts;
-    TextBox *m_values[9] = {};   // Text1 … Text9: per axis maxvel, accel, jerk
-    TextBox *m_text10 = nullptr; // pause in microseconds
+    TextBox *m_values[9] = {};    // Text1 … Text9: per axis maxvel, accel, jerk
+    TextBox *m_text10 = nullptr;  // pause in microseconds
 };
 
 }  // namespace formdemo

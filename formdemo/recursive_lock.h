@@ -8,13 +8,11 @@ namespace formdemo {
 
 class RecursiveLock {
 public:
-    void lock()
-    {
+    void lock() {
         m_mutex.lock();
         ++m_depth;
     }
-    void unlock()
-    {
+    void unlock() {
         --m_depth;
         m_mutex.unlock();
     }

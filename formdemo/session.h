@@ -20,9 +20,9 @@ public:
     explicit Session(VelmoTable velmo) : m_velmo(std::move(velmo)) {}
 
     // Shared state, one instance for the whole program.
-    FT_HANDLE DeviceHandle = nullptr;   // null: no device connected
-    bool RunStopped = true;             // false only while an automatic run goes
-    int32_t PauseMicros = 1000;         // pause after each point of a run
+    FT_HANDLE DeviceHandle = nullptr;  // null: no device connected
+    bool RunStopped = true;            // false only while an automatic run goes
+    int32_t PauseMicros = 1000;        // pause after each point of a run
     RecursiveLock CommandLock;
 
     bool Connected() const { return DeviceHandle != nullptr; }

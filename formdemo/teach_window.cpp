@@ -18,13 +18,13 @@ QString Axis(int16_t axis) { return QString::number(axis); }
 
 }  // namespace
 
-TeachWindow::TeachWindow(Session &session, Prompts &prompts, PointGrid &pointTable,
-                         std::function<void()> showMain)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_session(session), m_prompts(prompts), m_pointTable(pointTable),
-      m_showMain(std::move(showMain))
-{
+TeachWindow::TeachWindow(Session &session, Prompts &prompts, PointGrid &pointTable, std::function<void()> showMain)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      m_session(session),
+      m_prompts(prompts),
+      m_pointTable(pointTable),
+      m_showMain(std::move(showMain)) {
     setObjectName(QStringLiteral("Dialog1"));
     setWindowTitle(QStringLiteral("Velmo_示教"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -90,26 +90,22 @@ TeachWindow::TeachWindow(Session &session, Prompts &prompts, PointGrid &pointTab
             m_session.ReadParam(QStringLiteral("jogscale"), axis, value);
             m_ratios[axis]->setText(JogToScale(value));
         }
-        for (int16_t axis = 0; axis < 3; ++axis)
-            m_session.SendWrite(QStringLiteral("wr profile 2 ") + Axis(axis));
+        for (int16_t axis = 0; axis < 3; ++axis) m_session.SendWrite(QStringLiteral("wr profile 2 ") + Axis(axis));
     }
     m_pointsExported = true;
     CenterOnScreen(this);
 }
 
-void TeachWindow::jog(int16_t axis, bool negative)
-{
+void TeachWindow::jog(int16_t axis, bool negative) {
     if (!m_session.Connected()) {
         m_prompts.Inform(this, OpenDeviceFirst());
         return;
     }
-    m_session.WriteDirect((negative ? QStringLiteral("wr jog 20h ") : QStringLiteral("wr jog 10h ")) +
-                          Axis(axis));
+    m_session.WriteDirect((negative ? QStringLiteral("wr jog 20h ") : QStringLiteral("wr jog 10h ")) + Axis(axis));
     m_jogging |= 1u << axis;
 }
 
-void TeachWindow::stopJog(int16_t axis)
-{
+void TeachWindow::stopJog(int16_t axis) {
     if (!m_session.Connected()) {
         m_prompts.Inform(this, OpenDeviceFirst());
         return;
@@ -118,16 +114,13 @@ void TeachWindow::stopJog(int16_t axis)
     m_jogging &= ~(1u << axis);
 }
 
-void TeachWindow::stopAllJogs()
-{
+void TeachWindow::stopAllJogs() {
     for (int16_t axis = 0; axis < 3; ++axis)
-        if ((m_jogging & (1u << axis)) != 0 && m_session.Connected())
-            stopJog(axis);
+        if ((m_jogging & (1u << axis)) != 0 && m_session.Connected()) stopJog(axis);
     m_jogging = 0;
 }
 
-void TeachWindow::setRatios()
-{
+void TeachWindow::setRatios() {
     if (!m_session.Connected()) {
         m_prompts.Inform(this, OpenDeviceFirst());
         return;
@@ -142,56 +135,43 @@ void TeachWindow::setRatios()
     }
     int32_t rc = RC_OK;
     for (int16_t axis = 0; axis < 3 && rc == RC_OK; ++axis)
-        rc = m_session.WriteDirect(QStringLiteral("wr jogscale ") + ScaleToJog(m_ratios[axis]->text()) +
-                                   u' ' + Axis(axis));
+        rc = m_session.WriteDirect(QStringLiteral("wr jogscale ") + ScaleToJog(m_ratios[axis]->text()) + u' ' +
+                                   Axis(axis));
     m_prompts.Inform(this, rc == RC_OK ? RatiosSet() : RatiosNotSet());
 }
 
-void TeachWindow::capture()
-{
-    if (m_nextPointRow > m_grid->rows() - 1)
-        AddPointRow(*m_grid);
+void TeachWindow::capture() {
+    if (m_nextPointRow > m_grid->rows() - 1) AddPointRow(*m_grid);
     for (int16_t axis = 0; axis < 3; ++axis) {
         int32_t value = 0;
-        if (m_session.Connected())
-            m_session.ReadParam(QStringLiteral("encp"), axis, value);
+        if (m_session.Connected()) m_session.ReadParam(QStringLiteral("encp"), axis, value);
         m_grid->setText(m_nextPointRow, axis + 1, QString::number(value));
     }
     ++m_nextPointRow;
     m_pointsExported = false;
 }
 
-void TeachWindow::exportPoints()
-{
+void TeachWindow::exportPoints() {
     ExportPoints(*m_grid, m_pointTable);
     m_pointsExported = true;
 }
 
-void TeachWindow::returnToMain()
-{
-    if (!m_pointsExported &&
-        !m_prompts.AskYesNo(this, NotExportedQuestion(), QuestionTitle()))
-        return;
+void TeachWindow::returnToMain() {
+    if (!m_pointsExported && !m_prompts.AskYesNo(this, NotExportedQuestion(), QuestionTitle())) return;
     m_showMain();
     close();
 }
 
 void TeachWindow::editCell() { OpenCellEditor(*m_grid, *m_text4, m_editRow, m_editCol); }
 
-void TeachWindow::leaveEditor()
-{
-    CloseCellEditor(*m_grid, *m_text4, m_editRow, m_editCol);
-}
+void TeachWindow::leaveEditor() { CloseCellEditor(*m_grid, *m_text4, m_editRow, m_editCol); }
 
-void TeachWindow::changeEvent(QEvent *event)
-{
+void TeachWindow::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        stopAllJogs();
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) stopAllJogs();
 }
 
-void TeachWindow::closeEvent(QCloseEvent *event)
-{
+void TeachWindow::closeEvent(QCloseEvent *event) {
     stopAllJogs();
     m_showMain();
     event->accept();

@@ -19,8 +19,7 @@ class TeachWindow final : public QWidget {
     Q_OBJECT
 public:
     // `showMain` brings the main window back when this one closes.
-    TeachWindow(Session &session, Prompts &prompts, PointGrid &pointTable,
-                std::function<void()> showMain);
+    TeachWindow(Session &session, Prompts &prompts, PointGrid &pointTable, std::function<void()> showMain);
 
     FlexGrid *teachTable() const { return m_grid; }
 
@@ -48,11 +47,11 @@ private:
     FlexGrid *m_grid = nullptr;  // MSHFlexGrid1
     TextBox *m_text4 = nullptr;  // cell editor
 
-    int m_nextPointRow = 1;      // NextPointRow
+    int m_nextPointRow = 1;        // NextPointRow
     bool m_pointsExported = true;  // PointsExported
     int m_editRow = 0;
     int m_editCol = 0;
-    unsigned m_jogging = 0;      // bit per axis with a jog under way
+    unsigned m_jogging = 0;  // bit per axis with a jog under way
 };
 
 }  // namespace formdemo

@@ -15,10 +15,10 @@
 namespace velmo::hub {
 
 struct ListedDevice {
-    std::string description;   // at most FT_STRING_MAX - 1 bytes
-    std::string serial;        // at most FT_STRING_MAX - 1 bytes
+    std::string description;  // at most FT_STRING_MAX - 1 bytes
+    std::string serial;       // at most FT_STRING_MAX - 1 bytes
     uint32_t location = 0;
-    uint64_t key = 0;          // the backend's own id of the device, stable while it is present
+    uint64_t key = 0;  // the backend's own id of the device, stable while it is present
 };
 
 // A fault armed on a device for one call: the status the call reports and
@@ -60,9 +60,7 @@ public:
 
     // A fault armed on a listed device for a call made without a handle
     // (FT_Open, FT_OpenEx, FT_ListDevices), and the record of such a call.
-    virtual std::optional<InjectedFault> TakeFault(const ListedDevice &, vc::Call) {
-        return std::nullopt;
-    }
+    virtual std::optional<InjectedFault> TakeFault(const ListedDevice &, vc::Call) { return std::nullopt; }
     virtual void Record(const ListedDevice &, const vc::Transfer &) {}
 };
 

@@ -16,8 +16,7 @@ std::vector<Backend *> &Backends() {
 std::vector<Entry> ListAll() {
     std::vector<Entry> entries;
     for (Backend *backend : Backends())
-        for (ListedDevice &device : backend->Enumerate())
-            entries.push_back({backend, std::move(device)});
+        for (ListedDevice &device : backend->Enumerate()) entries.push_back({backend, std::move(device)});
     return entries;
 }
 

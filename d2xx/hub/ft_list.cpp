@@ -81,12 +81,9 @@ extern "C" FT_API FT_STATUS FT_CALL FT_ListDevices(PVOID pArg1, PVOID pArg2, DWO
         return FT_OK;
     case FT_LIST_BY_INDEX:
     case FT_LIST_ALL:
-        if (what != FT_OPEN_BY_SERIAL_NUMBER && what != FT_OPEN_BY_DESCRIPTION &&
-            what != FT_OPEN_BY_LOCATION)
+        if (what != FT_OPEN_BY_SERIAL_NUMBER && what != FT_OPEN_BY_DESCRIPTION && what != FT_OPEN_BY_LOCATION)
             return FT_INVALID_ARGS;
-        return how == FT_LIST_BY_INDEX ? ByIndex(entries, pArg1, pArg2, what)
-                                       : All(entries, pArg1, pArg2, what);
-    default:
-        return FT_INVALID_ARGS;
+        return how == FT_LIST_BY_INDEX ? ByIndex(entries, pArg1, pArg2, what) : All(entries, pArg1, pArg2, what);
+    default: return FT_INVALID_ARGS;
     }
 }

@@ -51,8 +51,7 @@ extern "C" FT_API FT_STATUS FT_CALL FT_Open(int deviceNumber, FT_HANDLE *pHandle
     if (pHandle == nullptr) return FT_INVALID_PARAMETER;
     *pHandle = nullptr;
     const std::vector<Entry> entries = ListAll();
-    if (deviceNumber < 0 || static_cast<size_t>(deviceNumber) >= entries.size())
-        return FT_DEVICE_NOT_FOUND;
+    if (deviceNumber < 0 || static_cast<size_t>(deviceNumber) >= entries.size()) return FT_DEVICE_NOT_FOUND;
     return OpenEntry(entries[static_cast<size_t>(deviceNumber)], Call::Open, pHandle);
 }
 
@@ -62,8 +61,7 @@ extern "C" FT_API FT_STATUS FT_CALL FT_OpenEx(PVOID pArg1, DWORD Flags, FT_HANDL
     std::lock_guard<std::recursive_mutex> lock(velmo::vc::HubMutex());
     if (pHandle == nullptr) return FT_INVALID_PARAMETER;
     *pHandle = nullptr;
-    if (Flags != FT_OPEN_BY_SERIAL_NUMBER && Flags != FT_OPEN_BY_DESCRIPTION &&
-        Flags != FT_OPEN_BY_LOCATION)
+    if (Flags != FT_OPEN_BY_SERIAL_NUMBER && Flags != FT_OPEN_BY_DESCRIPTION && Flags != FT_OPEN_BY_LOCATION)
         return FT_INVALID_ARGS;
     if (Flags != FT_OPEN_BY_LOCATION && pArg1 == nullptr) return FT_INVALID_PARAMETER;
     FT_STATUS status = FT_DEVICE_NOT_FOUND;

@@ -62,8 +62,7 @@ extern "C" FT_API FT_STATUS FT_CALL FT_Read(FT_HANDLE ftHandle, LPVOID lpBuffer,
     g.Record().arg1 = dwBytesToRead;
     OpenDevice *device = g.Device();
     if (device == nullptr) return FT_INVALID_HANDLE;
-    if (lpBytesReturned == nullptr || (lpBuffer == nullptr && dwBytesToRead > 0))
-        return g.Done(FT_INVALID_PARAMETER);
+    if (lpBytesReturned == nullptr || (lpBuffer == nullptr && dwBytesToRead > 0)) return g.Done(FT_INVALID_PARAMETER);
     auto *buffer = static_cast<uint8_t *>(lpBuffer);
     uint32_t done = 0;
     FT_STATUS status = FT_OK;
@@ -90,8 +89,7 @@ extern "C" FT_API FT_STATUS FT_CALL FT_Write(FT_HANDLE ftHandle, LPVOID lpBuffer
     g.Record().arg1 = dwBytesToWrite;
     OpenDevice *device = g.Device();
     if (device == nullptr) return FT_INVALID_HANDLE;
-    if (lpBytesWritten == nullptr || (lpBuffer == nullptr && dwBytesToWrite > 0))
-        return g.Done(FT_INVALID_PARAMETER);
+    if (lpBytesWritten == nullptr || (lpBuffer == nullptr && dwBytesToWrite > 0)) return g.Done(FT_INVALID_PARAMETER);
     const auto *buffer = static_cast<const uint8_t *>(lpBuffer);
     uint32_t done = 0;
     FT_STATUS status = FT_OK;
@@ -115,8 +113,7 @@ extern "C" FT_API FT_STATUS FT_CALL FT_Purge(FT_HANDLE ftHandle, ULONG Mask) {
     return Simple(g, [&] { return device->Purge(Mask); });
 }
 
-extern "C" FT_API FT_STATUS FT_CALL FT_SetTimeouts(FT_HANDLE ftHandle, ULONG ReadTimeout,
-                                                   ULONG WriteTimeout) {
+extern "C" FT_API FT_STATUS FT_CALL FT_SetTimeouts(FT_HANDLE ftHandle, ULONG ReadTimeout, ULONG WriteTimeout) {
     Guarded g(ftHandle, Call::SetTimeouts);
     g.Record().arg1 = ReadTimeout;
     g.Record().arg2 = WriteTimeout;

@@ -13,15 +13,15 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  define FT_CALL __stdcall
-#  if defined(VELMO_D2XX_BUILD)
-#    define FT_API __declspec(dllexport)
-#  else
-#    define FT_API __declspec(dllimport)
-#  endif
+#define FT_CALL __stdcall
+#if defined(VELMO_D2XX_BUILD)
+#define FT_API __declspec(dllexport)
 #else
-#  define FT_CALL
-#  define FT_API __attribute__((visibility("default")))
+#define FT_API __declspec(dllimport)
+#endif
+#else
+#define FT_CALL
+#define FT_API __attribute__((visibility("default")))
 #endif
 
 #ifdef __cplusplus
@@ -90,29 +90,27 @@ enum {
 
 /* The bridge's EEPROM record (our layout). Strings are zero-terminated. */
 typedef struct ft_program_data {
-    DWORD Signature1;       /* 0x00000000 */
-    DWORD Signature2;       /* 0xFFFFFFFF */
-    DWORD Version;          /* layout version: 1 */
+    DWORD Signature1; /* 0x00000000 */
+    DWORD Signature2; /* 0xFFFFFFFF */
+    DWORD Version;    /* layout version: 1 */
     WORD VendorId;
     WORD ProductId;
     char Manufacturer[32];
     char ManufacturerId[16];
     char Description[FT_STRING_MAX];
     char SerialNumber[16];
-    WORD MaxPower;          /* mA */
-    WORD SelfPowered;       /* 0 or 1 */
-    WORD RemoteWakeup;      /* 0 or 1 */
-    WORD PullDownEnable;    /* 0 or 1 */
+    WORD MaxPower;       /* mA */
+    WORD SelfPowered;    /* 0 or 1 */
+    WORD RemoteWakeup;   /* 0 or 1 */
+    WORD PullDownEnable; /* 0 or 1 */
 } FT_PROGRAM_DATA, *PFT_PROGRAM_DATA;
 
 FT_API FT_STATUS FT_CALL FT_Open(int deviceNumber, FT_HANDLE *pHandle);
 FT_API FT_STATUS FT_CALL FT_OpenEx(PVOID pArg1, DWORD Flags, FT_HANDLE *pHandle);
 FT_API FT_STATUS FT_CALL FT_ListDevices(PVOID pArg1, PVOID pArg2, DWORD Flags);
 FT_API FT_STATUS FT_CALL FT_Close(FT_HANDLE ftHandle);
-FT_API FT_STATUS FT_CALL FT_Read(FT_HANDLE ftHandle, LPVOID lpBuffer, DWORD dwBytesToRead,
-                                 LPDWORD lpBytesReturned);
-FT_API FT_STATUS FT_CALL FT_Write(FT_HANDLE ftHandle, LPVOID lpBuffer, DWORD dwBytesToWrite,
-                                  LPDWORD lpBytesWritten);
+FT_API FT_STATUS FT_CALL FT_Read(FT_HANDLE ftHandle, LPVOID lpBuffer, DWORD dwBytesToRead, LPDWORD lpBytesReturned);
+FT_API FT_STATUS FT_CALL FT_Write(FT_HANDLE ftHandle, LPVOID lpBuffer, DWORD dwBytesToWrite, LPDWORD lpBytesWritten);
 FT_API FT_STATUS FT_CALL FT_Purge(FT_HANDLE ftHandle, ULONG Mask);
 FT_API FT_STATUS FT_CALL FT_SetTimeouts(FT_HANDLE ftHandle, ULONG ReadTimeout, ULONG WriteTimeout);
 FT_API FT_STATUS FT_CALL FT_ResetDevice(FT_HANDLE ftHandle);

@@ -17,9 +17,9 @@
 #include <vector>
 
 #if defined(_WIN32)
-#  define VELMO_VC_API FT_API
+#define VELMO_VC_API FT_API
 #else
-#  define VELMO_VC_API __attribute__((visibility("default")))
+#define VELMO_VC_API __attribute__((visibility("default")))
 #endif
 
 namespace velmo::vc {
@@ -66,8 +66,8 @@ VELMO_VC_API void ResetController(DeviceId id);
 constexpr int kAxes = 8;
 constexpr int kParamWords = 1024;
 constexpr int kRomWords = 32768;
-constexpr uint32_t kFlashBytes = 1u << 21;   // a 16-Mbit 25-series flash
-constexpr uint8_t kFlashSignature = 0x14;    // what 0xAB answers
+constexpr uint32_t kFlashBytes = 1u << 21;  // a 16-Mbit 25-series flash
+constexpr uint8_t kFlashSignature = 0x14;   // what 0xAB answers
 // The flash counts its busy time in status reads (0x05 answers), not in
 // device time: after a Page Program the write-in-progress bit stays set for
 // this many status reads, after a Chip Erase for that many. A page program
@@ -137,10 +137,7 @@ VELMO_VC_API uint64_t DeviceTimeMicros(DeviceId id);
 
 // ---------------------------------------------------------------- log
 
-enum class Call {
-    Open, OpenEx, ListDevices, Close, Read, Write, Purge, SetTimeouts,
-    ResetDevice, EeRead, EeProgram
-};
+enum class Call { Open, OpenEx, ListDevices, Close, Read, Write, Purge, SetTimeouts, ResetDevice, EeRead, EeProgram };
 VELMO_VC_API const char *CallName(Call call);
 
 // One FT_* call that reached a virtual controller (calls with a handle of
@@ -148,12 +145,12 @@ VELMO_VC_API const char *CallName(Call call);
 struct Transfer {
     Call call;
     FT_HANDLE handle = nullptr;
-    uint32_t arg1 = 0;          // bytes asked (Read/Write), mask (Purge), read time-out
-    uint32_t arg2 = 0;          // write time-out (SetTimeouts)
-    uint32_t done = 0;          // bytes reported as read or written
+    uint32_t arg1 = 0;  // bytes asked (Read/Write), mask (Purge), read time-out
+    uint32_t arg2 = 0;  // write time-out (SetTimeouts)
+    uint32_t done = 0;  // bytes reported as read or written
     FT_STATUS status = FT_OK;
-    std::vector<uint8_t> out;   // bytes the controller took (Write: only those accepted)
-    std::vector<uint8_t> in;    // bytes handed back (Read)
+    std::vector<uint8_t> out;  // bytes the controller took (Write: only those accepted)
+    std::vector<uint8_t> in;   // bytes handed back (Read)
 };
 // Calls on handles that belong to no device (null, closed, unknown, or of a
 // removed controller) are kept in a separate log, so tests can see they were
@@ -168,23 +165,21 @@ VELMO_VC_API void ClearStrayLog();
 
 // Decoders.
 struct BusCommand {
-    uint8_t opcode;        // 100, 101, 68, 69, 70, 96
-    uint16_t address;      // 0 for 96
-    uint16_t value;        // byte or word written (0 for reads)
+    uint8_t opcode;    // 100, 101, 68, 69, 70, 96
+    uint16_t address;  // 0 for 96
+    uint16_t value;    // byte or word written (0 for reads)
 };
 // Decodes the bytes of one write; a truncated tail is dropped.
 VELMO_VC_API std::vector<BusCommand> DecodeBusCommands(const std::vector<uint8_t> &bytes);
 
-enum class FrameKind {
-    Write16, Write32, Write64, Block, Trigger, Read16, Read32, Read64
-};
+enum class FrameKind { Write16, Write32, Write64, Block, Trigger, Read16, Read32, Read64 };
 struct Frame {
-    int channel;                  // 0 or 1
+    int channel;  // 0 or 1
     FrameKind kind;
     int axis;
-    int address;                  // for a block, from its second word
-    std::vector<uint16_t> data;   // data words (block: the n words)
-    uint16_t checksum;            // as received
+    int address;                 // for a block, from its second word
+    std::vector<uint16_t> data;  // data words (block: the n words)
+    uint16_t checksum;           // as received
     bool checksumGood;
     std::vector<uint16_t> words;  // every word of the frame as sent
 };
@@ -204,8 +199,7 @@ constexpr int kForever = -1;
 // The next FT_* calls of kind `call` on this device return `status`. With
 // fullCount the byte count reports success (all bytes read or written, and
 // for Write the bytes reach the controller); otherwise 0 bytes move.
-VELMO_VC_API void InjectStatus(DeviceId id, Call call, FT_STATUS status, int count,
-                               bool fullCount = false);
+VELMO_VC_API void InjectStatus(DeviceId id, Call call, FT_STATUS status, int count, bool fullCount = false);
 // The next FT_Write calls take only `bytes` bytes (status FT_OK); the
 // controller sees just those bytes.
 VELMO_VC_API void InjectShortWrite(DeviceId id, uint32_t bytes, int count);

@@ -19,10 +19,10 @@
 namespace velmo::vc {
 
 struct AxisSettings {
-    int32_t originSwitch = -5000;     // where the origin switch changes state
-    int32_t negativeEnd = -50000;     // travel ends: the axis cannot pass them
+    int32_t originSwitch = -5000;  // where the origin switch changes state
+    int32_t negativeEnd = -50000;  // travel ends: the axis cannot pass them
     int32_t positiveEnd = 50000;
-    int32_t powerOnPosition = 0;      // `pos` and `encp` after power-on or reset
+    int32_t powerOnPosition = 0;  // `pos` and `encp` after power-on or reset
 };
 
 // The settings of one axis (0 to 7); the defaults above for an unknown

@@ -2,23 +2,18 @@
 
 namespace velmo::usb {
 
-uint64_t BridgeKey(const BridgeAddress &address)
-{
+uint64_t BridgeKey(const BridgeAddress &address) {
     uint64_t key = uint64_t{address.bus} << 56;
-    for (int i = 0; i < address.depth && i < kMaxPortDepth; ++i)
-        key |= uint64_t{address.ports[i]} << (48 - 8 * i);
+    for (int i = 0; i < address.depth && i < kMaxPortDepth; ++i) key |= uint64_t{address.ports[i]} << (48 - 8 * i);
     return key | address.interface;
 }
 
-uint32_t BridgeLocation(const BridgeAddress &address)
-{
+uint32_t BridgeLocation(const BridgeAddress &address) {
     uint8_t digits[2 + kMaxPortDepth];
     int count = 0;
     digits[count++] = address.bus;
-    for (int i = 0; i < address.depth && i < kMaxPortDepth; ++i)
-        digits[count++] = address.ports[i];
-    if (address.interfaces > 1)
-        digits[count++] = static_cast<uint8_t>(address.interface + 1);
+    for (int i = 0; i < address.depth && i < kMaxPortDepth; ++i) digits[count++] = address.ports[i];
+    if (address.interfaces > 1) digits[count++] = static_cast<uint8_t>(address.interface + 1);
 
     // Bus, six ports and the interface make at most the eight digits there are.
     bool fits = true;
@@ -27,8 +22,7 @@ uint32_t BridgeLocation(const BridgeAddress &address)
         fits = digits[i] <= 0xF;
         location = location << 4 | digits[i];
     }
-    if (fits)
-        return location;
+    if (fits) return location;
 
     uint64_t mixed = BridgeKey(address) * 0x9E3779B97F4A7C15u;
     return 0x80000000u | static_cast<uint32_t>(mixed >> 33);

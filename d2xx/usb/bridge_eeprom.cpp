@@ -35,82 +35,67 @@ constexpr ValueField kValueFields[] = {
 
 // The record's strings need not be terminated.
 template <size_t N>
-std::string Bounded(const char (&text)[N])
-{
+std::string Bounded(const char (&text)[N]) {
     return std::string(text, strnlen(text, N));
 }
 
 }  // namespace
 
-FT_STATUS ReadEeprom(ftdi_context *ftdi, FT_PROGRAM_DATA &data)
-{
+FT_STATUS ReadEeprom(ftdi_context *ftdi, FT_PROGRAM_DATA &data) {
     const int rc = ftdi_read_eeprom(ftdi);
-    if (rc < 0)
-        return FtdiStatus(FtdiCall::EeRead, rc);
+    if (rc < 0) return FtdiStatus(FtdiCall::EeRead, rc);
     return DecodeEeprom(ftdi, data);
 }
 
-FT_STATUS DecodeEeprom(ftdi_context *ftdi, FT_PROGRAM_DATA &data)
-{
+FT_STATUS DecodeEeprom(ftdi_context *ftdi, FT_PROGRAM_DATA &data) {
     data = {};
     data.Signature1 = 0x00000000;
     data.Signature2 = 0xFFFFFFFF;
     data.Version = 1;
 
     int rc = ftdi_eeprom_decode(ftdi, 0);
-    if (rc < 0)
-        return FtdiStatus(FtdiCall::EeRead, rc);
+    if (rc < 0) return FtdiStatus(FtdiCall::EeRead, rc);
     for (const ValueField &value : kValueFields) {
         int read = 0;
         rc = ftdi_get_eeprom_value(ftdi, value.name, &read);
-        if (rc < 0)
-            return FtdiStatus(FtdiCall::EeRead, rc);
+        if (rc < 0) return FtdiStatus(FtdiCall::EeRead, rc);
         data.*value.field = static_cast<WORD>(read);
     }
 
     unsigned char image[kImageBytes];
     rc = ftdi_get_eeprom_buf(ftdi, image, kImageBytes);
-    if (rc < 0)
-        return FtdiStatus(FtdiCall::EeRead, rc);
+    if (rc < 0) return FtdiStatus(FtdiCall::EeRead, rc);
     // libftdi keeps no string for a descriptor the image lacks, and
     // ftdi_eeprom_get_strings would then copy from a null pointer: ask only
     // for the strings that are there.
     auto present = [&image](int lengthAt) { return image[lengthAt] >= 2; };
-    rc = ftdi_eeprom_get_strings(
-        ftdi, present(kManufacturerLength) ? data.Manufacturer : nullptr, sizeof data.Manufacturer,
-        present(kProductLength) ? data.Description : nullptr, sizeof data.Description,
-        present(kSerialLength) ? data.SerialNumber : nullptr, sizeof data.SerialNumber);
+    rc = ftdi_eeprom_get_strings(ftdi, present(kManufacturerLength) ? data.Manufacturer : nullptr,
+                                 sizeof data.Manufacturer, present(kProductLength) ? data.Description : nullptr,
+                                 sizeof data.Description, present(kSerialLength) ? data.SerialNumber : nullptr,
+                                 sizeof data.SerialNumber);
     return FtdiStatus(FtdiCall::EeRead, rc);
 }
 
-FT_STATUS ProgramEeprom(ftdi_context *ftdi, const FT_PROGRAM_DATA &data)
-{
-    if (data.MaxPower > kMaxPowerMilliamps)
-        return FT_INVALID_PARAMETER;
+FT_STATUS ProgramEeprom(ftdi_context *ftdi, const FT_PROGRAM_DATA &data) {
+    if (data.MaxPower > kMaxPowerMilliamps) return FT_INVALID_PARAMETER;
     std::string manufacturer = Bounded(data.Manufacturer);
     std::string description = Bounded(data.Description);
     std::string serial = Bounded(data.SerialNumber);
 
     int rc;
     if (ftdi_read_eeprom(ftdi) >= 0 && ftdi_eeprom_decode(ftdi, 0) >= 0)
-        rc = ftdi_eeprom_set_strings(ftdi, manufacturer.c_str(), description.c_str(),
-                                     serial.c_str());
+        rc = ftdi_eeprom_set_strings(ftdi, manufacturer.c_str(), description.c_str(), serial.c_str());
     else
-        rc = ftdi_eeprom_initdefaults(ftdi, manufacturer.data(), description.data(),
-                                      serial.data());
-    if (rc < 0)
-        return FtdiStatus(FtdiCall::EeProgram, rc);
+        rc = ftdi_eeprom_initdefaults(ftdi, manufacturer.data(), description.data(), serial.data());
+    if (rc < 0) return FtdiStatus(FtdiCall::EeProgram, rc);
 
     for (const ValueField &value : kValueFields) {
         rc = ftdi_set_eeprom_value(ftdi, value.name, data.*value.field);
-        if (rc < 0)
-            return FtdiStatus(FtdiCall::EeProgram, rc);
+        if (rc < 0) return FtdiStatus(FtdiCall::EeProgram, rc);
     }
     rc = ftdi_set_eeprom_value(ftdi, USE_SERIAL, serial.empty() ? 0 : 1);
-    if (rc >= 0)
-        rc = ftdi_eeprom_build(ftdi);  // fails when the strings do not fit
-    if (rc >= 0)
-        rc = ftdi_write_eeprom(ftdi);
+    if (rc >= 0) rc = ftdi_eeprom_build(ftdi);  // fails when the strings do not fit
+    if (rc >= 0) rc = ftdi_write_eeprom(ftdi);
     return FtdiStatus(FtdiCall::EeProgram, rc);
 }
 

@@ -31,13 +31,10 @@ constexpr StatusRow kStatusRows[] = {
 
 }  // namespace
 
-FT_STATUS FtdiStatus(FtdiCall call, int result)
-{
-    if (result >= 0)
-        return FT_OK;
+FT_STATUS FtdiStatus(FtdiCall call, int result) {
+    if (result >= 0) return FT_OK;
     for (const StatusRow &row : kStatusRows)
-        if (row.call == call && (row.result == result || row.result == kAnyError))
-            return row.status;
+        if (row.call == call && (row.result == result || row.result == kAnyError)) return row.status;
     return FT_OTHER_ERROR;
 }
 

@@ -31,21 +31,14 @@ constexpr BridgeModel kBridgeModels[] = {
 };
 
 // The place of `device` (interface 0), or false when it is no bridge of ours.
-bool FindBridge(libusb_device *device, BridgeAddress &address, libusb_device_descriptor &descriptor)
-{
-    if (libusb_get_device_descriptor(device, &descriptor) < 0 ||
-        descriptor.idVendor != kFtdiVendorId)
-        return false;
+bool FindBridge(libusb_device *device, BridgeAddress &address, libusb_device_descriptor &descriptor) {
+    if (libusb_get_device_descriptor(device, &descriptor) < 0 || descriptor.idVendor != kFtdiVendorId) return false;
     const auto model = std::find_if(std::begin(kBridgeModels), std::end(kBridgeModels),
-                                    [&](const BridgeModel &m) {
-                                        return m.productId == descriptor.idProduct;
-                                    });
-    if (model == std::end(kBridgeModels))
-        return false;
+                                    [&](const BridgeModel &m) { return m.productId == descriptor.idProduct; });
+    if (model == std::end(kBridgeModels)) return false;
     // Fails for a path deeper than USB allows (LIBUSB_ERROR_OVERFLOW).
     const int depth = libusb_get_port_numbers(device, address.ports, kMaxPortDepth);
-    if (depth <= 0)
-        return false;
+    if (depth <= 0) return false;
     address.bus = libusb_get_bus_number(device);
     address.depth = depth;
     address.interface = 0;
@@ -53,20 +46,15 @@ bool FindBridge(libusb_device *device, BridgeAddress &address, libusb_device_des
     return true;
 }
 
-std::string StringDescriptor(libusb_device_handle *handle, uint8_t index)
-{
+std::string StringDescriptor(libusb_device_handle *handle, uint8_t index) {
     unsigned char text[256];
-    const int length = index == 0 ? 0
-                                  : libusb_get_string_descriptor_ascii(handle, index, text,
-                                                                       sizeof text);
-    return length > 0 ? std::string(reinterpret_cast<char *>(text), static_cast<size_t>(length))
-                      : std::string();
+    const int length = index == 0 ? 0 : libusb_get_string_descriptor_ascii(handle, index, text, sizeof text);
+    return length > 0 ? std::string(reinterpret_cast<char *>(text), static_cast<size_t>(length)) : std::string();
 }
 
 // Each interface of a bridge with several is named like its string
 // descriptors with its letter: "Dual RS232-HS A", serial "FT5ZQ1X4A".
-std::string InterfaceName(std::string name, const BridgeAddress &address, const char *separator)
-{
+std::string InterfaceName(std::string name, const BridgeAddress &address, const char *separator) {
     constexpr size_t kLongest = FT_STRING_MAX - 1;
     if (address.interfaces == 1 || name.empty()) {
         name.resize(std::min(name.size(), kLongest));
@@ -79,13 +67,10 @@ std::string InterfaceName(std::string name, const BridgeAddress &address, const 
 
 // Opens interface `address.interface` of `device` in `ftdi` and sets it up
 // for short replies and the bridge's own FIFO or serial mode.
-FT_STATUS OpenInterface(ftdi_context *ftdi, libusb_device *device, const BridgeAddress &address)
-{
+FT_STATUS OpenInterface(ftdi_context *ftdi, libusb_device *device, const BridgeAddress &address) {
     int rc = ftdi_set_interface(ftdi, static_cast<ftdi_interface>(INTERFACE_A + address.interface));
-    if (rc >= 0)
-        rc = ftdi_usb_open_dev(ftdi, device);
-    if (rc < 0)
-        return FtdiStatus(FtdiCall::Open, rc);
+    if (rc >= 0) rc = ftdi_usb_open_dev(ftdi, device);
+    if (rc < 0) return FtdiStatus(FtdiCall::Open, rc);
 
     ftdi->usb_read_timeout = kUsbReadTransferMs;
     ftdi->usb_write_timeout = UsbWriteTimeout(kDefaultWriteMs);
@@ -96,11 +81,9 @@ FT_STATUS OpenInterface(ftdi_context *ftdi, libusb_device *device, const BridgeA
     // FT_* operations here cannot, so it is not offered.
     if (ftdi->type != TYPE_AM) {
         rc = ftdi_set_latency_timer(ftdi, kLatencyMs);
-        if (rc >= 0)
-            rc = ftdi_set_bitmode(ftdi, 0, BITMODE_RESET);
+        if (rc >= 0) rc = ftdi_set_bitmode(ftdi, 0, BITMODE_RESET);
     }
-    if (rc >= 0)
-        rc = ftdi_tcioflush(ftdi);
+    if (rc >= 0) rc = ftdi_tcioflush(ftdi);
     if (rc < 0) {
         ftdi_usb_close(ftdi);
         return FtdiStatus(FtdiCall::Configure, rc);
@@ -113,22 +96,18 @@ public:
     BridgeBackend() = default;
     BridgeBackend(const BridgeBackend &) = delete;
     BridgeBackend &operator=(const BridgeBackend &) = delete;
-    ~BridgeBackend() override
-    {
-        if (m_usb)
-            libusb_exit(m_usb);
+    ~BridgeBackend() override {
+        if (m_usb) libusb_exit(m_usb);
     }
 
-    std::vector<hub::ListedDevice> Enumerate() override
-    {
+    std::vector<hub::ListedDevice> Enumerate() override {
         std::vector<hub::ListedDevice> listed;
         libusb_device **devices = nullptr;
         const ssize_t count = Usb() ? libusb_get_device_list(m_usb, &devices) : -1;
         for (ssize_t i = 0; i < count; ++i) {
             BridgeAddress address;
             libusb_device_descriptor descriptor;
-            if (!FindBridge(devices[i], address, descriptor))
-                continue;
+            if (!FindBridge(devices[i], address, descriptor)) continue;
             // A bridge we may not open (no access rights) is listed nameless.
             std::string product, serial;
             libusb_device_handle *handle = nullptr;
@@ -139,46 +118,36 @@ public:
             }
             for (uint8_t interface = 0; interface < address.interfaces; ++interface) {
                 address.interface = interface;
-                listed.push_back({InterfaceName(product, address, " "),
-                                  InterfaceName(serial, address, ""), BridgeLocation(address),
-                                  BridgeKey(address)});
+                listed.push_back({InterfaceName(product, address, " "), InterfaceName(serial, address, ""),
+                                  BridgeLocation(address), BridgeKey(address)});
             }
         }
-        if (count >= 0)
-            libusb_free_device_list(devices, 1);
+        if (count >= 0) libusb_free_device_list(devices, 1);
         std::sort(listed.begin(), listed.end(),
-                  [](const hub::ListedDevice &a, const hub::ListedDevice &b) {
-                      return a.key < b.key;
-                  });
+                  [](const hub::ListedDevice &a, const hub::ListedDevice &b) { return a.key < b.key; });
         return listed;
     }
 
-    FT_STATUS Open(const hub::ListedDevice &wanted, hub::OpenDevice *&opened) override
-    {
+    FT_STATUS Open(const hub::ListedDevice &wanted, hub::OpenDevice *&opened) override {
         opened = nullptr;
         // Each open interface has its own libftdi and libusb context and
         // needs nothing of the listing's after this call.
         ftdi_context *ftdi = ftdi_new();
-        if (!ftdi)
-            return FT_DEVICE_NOT_FOUND;
+        if (!ftdi) return FT_DEVICE_NOT_FOUND;
         libusb_device **devices = nullptr;
         const ssize_t count = libusb_get_device_list(ftdi->usb_ctx, &devices);
         libusb_device *device = nullptr;
         BridgeAddress address;
         for (ssize_t i = 0; i < count && !device; ++i) {
             libusb_device_descriptor descriptor;
-            if (!FindBridge(devices[i], address, descriptor))
-                continue;
+            if (!FindBridge(devices[i], address, descriptor)) continue;
             for (uint8_t interface = 0; interface < address.interfaces && !device; ++interface) {
                 address.interface = interface;
-                if (BridgeKey(address) == wanted.key)
-                    device = devices[i];
+                if (BridgeKey(address) == wanted.key) device = devices[i];
             }
         }
-        const FT_STATUS status =
-            device ? OpenInterface(ftdi, device, address) : FT_STATUS{FT_DEVICE_NOT_FOUND};
-        if (count >= 0)
-            libusb_free_device_list(devices, 1);
+        const FT_STATUS status = device ? OpenInterface(ftdi, device, address) : FT_STATUS{FT_DEVICE_NOT_FOUND};
+        if (count >= 0) libusb_free_device_list(devices, 1);
         if (status != FT_OK) {
             ftdi_free(ftdi);
             return status;
@@ -190,10 +159,8 @@ public:
 private:
     // libusb, started at the first listing; null while there is no USB
     // access (a container without /dev/bus/usb), tried again next time.
-    libusb_context *Usb()
-    {
-        if (!m_usb && libusb_init(&m_usb) < 0)
-            m_usb = nullptr;
+    libusb_context *Usb() {
+        if (!m_usb && libusb_init(&m_usb) < 0) m_usb = nullptr;
         return m_usb;
     }
 
@@ -205,8 +172,7 @@ private:
 
 namespace velmo::hub {
 
-Backend *UsbBackend()
-{
+Backend *UsbBackend() {
     static usb::BridgeBackend backend;
     return &backend;
 }

@@ -18,10 +18,8 @@ constexpr unsigned char kLatencyMs = 2;
 
 // The libusb time-out of a write. A write time-out of 0 means "do not wait",
 // like a read time-out of 0; libusb would take 0 as "wait forever".
-constexpr int UsbWriteTimeout(uint32_t writeMs)
-{
-    if (writeMs == 0)
-        return 1;
+constexpr int UsbWriteTimeout(uint32_t writeMs) {
+    if (writeMs == 0) return 1;
     return writeMs > INT_MAX ? INT_MAX : static_cast<int>(writeMs);
 }
 

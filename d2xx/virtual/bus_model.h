@@ -58,12 +58,12 @@ public:
 private:
     struct QueuedFrame {
         std::vector<uint16_t> words;
-        bool triggered = false;   // the machine was told it reached the head
+        bool triggered = false;  // the machine was told it reached the head
     };
     struct Channel {
-        std::vector<uint16_t> partial;   // words of a frame still coming
+        std::vector<uint16_t> partial;  // words of a frame still coming
         size_t expected = 0;
-        std::deque<QueuedFrame> queue;   // channel 1: accepted, not executed
+        std::deque<QueuedFrame> queue;  // channel 1: accepted, not executed
         size_t queuedWords = 0;
         std::deque<uint16_t> rb;
         bool wsNotSame = false;

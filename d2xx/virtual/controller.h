@@ -34,10 +34,10 @@ struct Controller {
 
     DeviceId id;
     DeviceInfo info;
-    FT_PROGRAM_DATA eeprom{};    // strings mirror `info`
+    FT_PROGRAM_DATA eeprom{};  // strings mirror `info`
     BusModel bus;
     DeviceClock clock;
-    std::deque<uint8_t> received;   // reply bytes waiting for FT_Read
+    std::deque<uint8_t> received;  // reply bytes waiting for FT_Read
     uint32_t readTimeoutMs = kDefaultReadTimeoutMs;
     bool open = false;
     bool unplugged = false;

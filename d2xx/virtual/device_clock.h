@@ -38,8 +38,7 @@ public:
     // catch-up. Manual mode: none.
     uint64_t CatchUp(WallClock::time_point now = WallClock::now()) {
         if (m_mode != ClockMode::RealTime) return 0;
-        const auto elapsed =
-            std::chrono::duration_cast<std::chrono::microseconds>(now - m_lastSync).count();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - m_lastSync).count();
         m_lastSync = now;
         const uint64_t micros = elapsed < 0 ? 0 : uint64_t(elapsed);
         return Add(micros < kLongestCatchUpMicros ? micros : kLongestCatchUpMicros);

@@ -14,7 +14,7 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 struct Registry {
     std::vector<std::unique_ptr<Controller>> controllers;
-    DeviceId next = 0;   // ids are never reused
+    DeviceId next = 0;  // ids are never reused
 
     DeviceId Add(const DeviceInfo &info) {
         const DeviceId id = next++;
@@ -56,8 +56,7 @@ DeviceId AddController(const DeviceInfo &info) {
 void RemoveController(DeviceId id) {
     Lock lock(HubMutex());
     auto &list = Devices().controllers;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto &c) { return c->id == id; }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto &c) { return c->id == id; }), list.end());
 }
 
 void ResetAll() {

@@ -5,8 +5,8 @@ namespace velmo::vc {
 FrameKind KindOf(uint16_t header) {
     // Bit 15 the direction, bits 14-13 the kind.
     static constexpr FrameKind kKinds[8] = {
-        FrameKind::Read16,  FrameKind::Read32, FrameKind::Trigger, FrameKind::Read64,
-        FrameKind::Write16, FrameKind::Write32, FrameKind::Block,  FrameKind::Write64,
+        FrameKind::Read16,  FrameKind::Read32,  FrameKind::Trigger, FrameKind::Read64,
+        FrameKind::Write16, FrameKind::Write32, FrameKind::Block,   FrameKind::Write64,
     };
     return kKinds[header >> 13];
 }

@@ -40,7 +40,7 @@ void BusModel::ExecuteFrame(int channel, const std::vector<uint16_t> &words) {
     const FrameKind kind = KindOf(header);
     const int axis = AxisOf(header);
     int address = AddressOf(header);
-    size_t first = 1;   // index of the first data word
+    size_t first = 1;  // index of the first data word
     switch (kind) {
     case FrameKind::Trigger: m_machine.Triggered(axis, address); return;
     case FrameKind::Read16:

@@ -11,10 +11,9 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 }
 
 const char *CallName(Call call) {
-    static constexpr const char *kNames[] = {"FT_Open",  "FT_OpenEx",      "FT_ListDevices",
-                                             "FT_Close", "FT_Read",        "FT_Write",
-                                             "FT_Purge", "FT_SetTimeouts", "FT_ResetDevice",
-                                             "FT_EE_Read", "FT_EE_Program"};
+    static constexpr const char *kNames[] = {"FT_Open",        "FT_OpenEx",  "FT_ListDevices", "FT_Close",
+                                             "FT_Read",        "FT_Write",   "FT_Purge",       "FT_SetTimeouts",
+                                             "FT_ResetDevice", "FT_EE_Read", "FT_EE_Program"};
     const auto index = size_t(call);
     return index < std::size(kNames) ? kNames[index] : "?";
 }
@@ -35,7 +34,7 @@ std::vector<BusCommand> DecodeBusCommands(const std::vector<uint8_t> &bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
         const size_t length = CommandLength(bytes[i]);
-        if (length == 0) {   // a byte that starts no command is skipped
+        if (length == 0) {  // a byte that starts no command is skipped
             ++i;
             continue;
         }

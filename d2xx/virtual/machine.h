@@ -53,14 +53,14 @@ public:
 
 private:
     enum class Drive { Idle, Move, Curve, Velocity, Gear };
-    enum class Role { Jog, Search, Stop };   // of a Velocity drive
+    enum class Role { Jog, Search, Stop };  // of a Velocity drive
 
     struct Axis {
         Drive drive = Drive::Idle;
-        double p = 0;            // commanded position, counts
-        double v = 0;            // velocity, counts per tick
+        double p = 0;  // commanded position, counts
+        double v = 0;  // velocity, counts per tick
         // Move and Curve
-        int32_t target = 0;      // `tgpos` as the move started
+        int32_t target = 0;  // `tgpos` as the move started
         SCurve curve;
         double curveStart = 0, curveGoal = 0, curveSign = 1;
         uint64_t curveTicks = 0;
@@ -101,7 +101,7 @@ private:
     void Publish(int axis);
     void PutFixedReadings();
     void RaiseError(int axis, uint16_t bits);
-    double TickSpeed(int axis, int address) const;   // a cps parameter, per tick
+    double TickSpeed(int axis, int address) const;  // a cps parameter, per tick
     double TickAccel(int axis) const;
 
     ParamMemory &m_memory;

@@ -9,9 +9,7 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-bool ValidWord(int axis, int address) {
-    return axis >= 0 && axis < kAxes && address >= 0 && address < kParamWords;
-}
+bool ValidWord(int axis, int address) { return axis >= 0 && axis < kAxes && address >= 0 && address < kParamWords; }
 
 }  // namespace
 
@@ -38,9 +36,7 @@ void SetParam32(DeviceId id, int axis, int address, uint32_t value) {
     SetParam(id, axis, address + 1, uint16_t(value >> 16));
 }
 
-bool IsGlobalAddress(int address) {
-    return address >= 0 && address < kParamWords && ParamMemory::IsGlobal(address);
-}
+bool IsGlobalAddress(int address) { return address >= 0 && address < kParamWords && ParamMemory::IsGlobal(address); }
 
 uint16_t GetRom(DeviceId id, int address) {
     Lock lock(HubMutex());

@@ -15,9 +15,7 @@ void SerialFlash::Release() {
     m_selected = false;
     if (m_shifted == 0 || Busy()) return;
     switch (m_instruction) {
-    case kWriteEnable:
-        m_writeEnabled = true;
-        break;
+    case kWriteEnable: m_writeEnabled = true; break;
     case kPageProgram:
         if (!m_writeEnabled || m_shifted < 4) break;
         // Bytes the instruction did not carry stay 0xFF and leave the
@@ -35,8 +33,7 @@ void SerialFlash::Release() {
         m_writeEnabled = false;
         m_busyPolls = kFlashChipEraseBusyPolls;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -48,7 +45,7 @@ uint8_t SerialFlash::StatusByte() {
 }
 
 void SerialFlash::Shift(uint8_t byte) {
-    m_received = 0xFF;   // nothing drives the line
+    m_received = 0xFF;  // nothing drives the line
     if (!m_selected) return;
     const uint32_t index = m_shifted++;
     if (index == 0) {
@@ -56,9 +53,7 @@ void SerialFlash::Shift(uint8_t byte) {
         return;
     }
     switch (m_instruction) {
-    case kReadStatus:
-        m_received = StatusByte();
-        break;
+    case kReadStatus: m_received = StatusByte(); break;
     case kSignature:
         if (index >= 4 && !Busy()) m_received = kFlashSignature;
         break;
@@ -70,8 +65,7 @@ void SerialFlash::Shift(uint8_t byte) {
             m_page[offset] = byte;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

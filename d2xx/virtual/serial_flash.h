@@ -39,12 +39,12 @@ private:
 
     std::vector<uint8_t> m_bytes;
     bool m_selected = false;
-    uint32_t m_shifted = 0;      // bytes of the current instruction so far
+    uint32_t m_shifted = 0;  // bytes of the current instruction so far
     uint8_t m_instruction = 0;
     uint32_t m_address = 0;
-    std::array<uint8_t, kPageBytes> m_page{};   // data of a page program
+    std::array<uint8_t, kPageBytes> m_page{};  // data of a page program
     bool m_writeEnabled = false;
-    int m_busyPolls = 0;         // status reads left showing write in progress
+    int m_busyPolls = 0;  // status reads left showing write in progress
     Armed m_busyFault;
     uint8_t m_received = 0xFF;
 };

@@ -34,8 +34,7 @@ public:
         done = uint32_t(std::min<size_t>(limit, c->received.size()));
         std::copy_n(c->received.begin(), done, buffer);
         c->received.erase(c->received.begin(), c->received.begin() + done);
-        if (done < bytes && c->clock.Mode() == ClockMode::Manual)
-            c->Advance(uint64_t(c->readTimeoutMs) * 1000);
+        if (done < bytes && c->clock.Mode() == ClockMode::Manual) c->Advance(uint64_t(c->readTimeoutMs) * 1000);
         return FT_OK;
     }
 
@@ -83,9 +82,8 @@ public:
     FT_STATUS EeProgram(const FT_PROGRAM_DATA &data) override {
         Controller *c = Present();
         if (c == nullptr) return FT_IO_ERROR;
-        if (data.Signature1 != 0x00000000 || data.Signature2 != 0xFFFFFFFF ||
-            !Terminated(data.Manufacturer) || !Terminated(data.ManufacturerId) ||
-            !Terminated(data.Description) || !Terminated(data.SerialNumber))
+        if (data.Signature1 != 0x00000000 || data.Signature2 != 0xFFFFFFFF || !Terminated(data.Manufacturer) ||
+            !Terminated(data.ManufacturerId) || !Terminated(data.Description) || !Terminated(data.SerialNumber))
             return FT_INVALID_PARAMETER;
         c->eeprom = data;
         c->info.description = data.Description;
@@ -138,8 +136,7 @@ public:
         std::vector<hub::ListedDevice> listed;
         for (const auto &c : AllControllers()) {
             if (c->unplugged) continue;
-            listed.push_back(
-                {c->info.description, c->info.serial, c->info.location, uint64_t(c->id)});
+            listed.push_back({c->info.description, c->info.serial, c->info.location, uint64_t(c->id)});
         }
         return listed;
     }

@@ -23,8 +23,8 @@ protected:
         // A name of its own per run, so that runs from other build trees at the
         // same time never share (or remove) each other's files.
         m_dir = std::filesystem::temp_directory_path() /
-                ("velmo_console_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 "_" + std::to_string(std::random_device{}()));
+                ("velmo_console_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                 std::to_string(std::random_device{}()));
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
@@ -56,8 +56,7 @@ TEST_F(Console, ListShowsIndexDescriptionAndSerial) {
 }
 
 TEST_F(Console, ExecWritesAndReadsInDecimalAndHex) {
-    EXPECT_EQ(Velmo({"exec", "wr tgpos -5000 1", "rd tgpos 1", "wr jerk 65535", "rd jerk", "rd actvel 1"}),
-              kExitOk);
+    EXPECT_EQ(Velmo({"exec", "wr tgpos -5000 1", "rd tgpos 1", "wr jerk 65535", "rd jerk", "rd actvel 1"}), kExitOk);
     EXPECT_EQ(m_out.str(),
               "wr tgpos -5000 1  ok\n"
               "rd tgpos 1  = -5000 (0xFFFFEC78)\n"

@@ -43,9 +43,9 @@ TEST_F(BridgeTest, PurgeEmptiesTheReceiveQueueByItsMask) {
 }
 
 TEST_F(BridgeTest, ResetDeviceEmptiesTheBridgeButLeavesTheController) {
-    Send(FrameBytes(kChannel0, {0x0000 + 360}));   // a reply in the RB FIFO
-    Send(ReadWord(kFifoStatus));                   // bytes in the bridge
-    Send(WriteWord(kChannel1, 0x8000 + 360));      // a partial frame
+    Send(FrameBytes(kChannel0, {0x0000 + 360}));  // a reply in the RB FIFO
+    Send(ReadWord(kFifoStatus));                  // bytes in the bridge
+    Send(WriteWord(kChannel1, 0x8000 + 360));     // a partial frame
     ASSERT_EQ(FT_ResetDevice(handle), FT_OK);
     EXPECT_EQ(Receive(2), Bytes{});
     EXPECT_EQ(vc::RbFifoWords(id, 0), 2);
@@ -60,7 +60,7 @@ TEST_F(BridgeTest, ClockMovesInWholeTicksAndKeepsTheRest) {
     vc::AdvanceClock(id, 100);
     vc::AdvanceClock(id, 100);
     EXPECT_EQ(vc::DeviceTimeMicros(id), start + 250);
-    vc::AdvanceClock(id, 200);   // 50 kept + 200
+    vc::AdvanceClock(id, 200);  // 50 kept + 200
     EXPECT_EQ(vc::DeviceTimeMicros(id), start + 500);
 }
 
@@ -69,8 +69,8 @@ TEST_F(BridgeTest, RealTimeClockNeverRunsAheadOfTheWallClock) {
     vc::SetClockMode(id, vc::ClockMode::RealTime);
     const uint64_t start = vc::DeviceTimeMicros(id);
     for (int i = 0; i < 200; ++i) FifoStatus();
-    const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - wallStart);
+    const auto wall =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - wallStart);
     EXPECT_LE(vc::DeviceTimeMicros(id) - start, uint64_t(wall.count()));
     // Back in manual mode the clock stands still between calls.
     vc::SetClockMode(id, vc::ClockMode::Manual);
@@ -99,9 +99,8 @@ TEST_F(BridgeTest, LogHoldsEveryCallWithItsArgumentsAndBytes) {
     FT_Close(handle);
     const auto log = vc::GetLog(id);
     ASSERT_EQ(log.size(), 7u);
-    const vc::Call calls[] = {vc::Call::Write,  vc::Call::Read,        vc::Call::Purge,
-                              vc::Call::SetTimeouts, vc::Call::ResetDevice, vc::Call::EeRead,
-                              vc::Call::Close};
+    const vc::Call calls[] = {vc::Call::Write,       vc::Call::Read,   vc::Call::Purge, vc::Call::SetTimeouts,
+                              vc::Call::ResetDevice, vc::Call::EeRead, vc::Call::Close};
     for (size_t i = 0; i < log.size(); ++i) {
         EXPECT_EQ(log[i].call, calls[i]) << vc::CallName(log[i].call);
         EXPECT_EQ(log[i].handle, handle);

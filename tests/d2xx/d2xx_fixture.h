@@ -65,8 +65,7 @@ protected:
 
     void Send(const Bytes &bytes) {
         DWORD written = 0;
-        ASSERT_EQ(FT_Write(handle, const_cast<uint8_t *>(bytes.data()), DWORD(bytes.size()), &written),
-                  FT_OK);
+        ASSERT_EQ(FT_Write(handle, const_cast<uint8_t *>(bytes.data()), DWORD(bytes.size()), &written), FT_OK);
         ASSERT_EQ(written, bytes.size());
     }
     Bytes Receive(DWORD count) {

@@ -56,7 +56,7 @@ TEST_F(DeviceListTest, ListsByIndexInStableOrder) {
     DWORD location = 0;
     EXPECT_EQ(FT_ListDevices(Index(1), &location, FT_LIST_BY_INDEX | FT_OPEN_BY_LOCATION), FT_OK);
     EXPECT_EQ(location, 0x0202u);
-    EXPECT_EQ(ByIndex(2, FT_OPEN_BY_DESCRIPTION), "status 2");   // FT_DEVICE_NOT_FOUND
+    EXPECT_EQ(ByIndex(2, FT_OPEN_BY_DESCRIPTION), "status 2");  // FT_DEVICE_NOT_FOUND
 }
 
 TEST_F(DeviceListTest, LongDescriptionIsCutToTheLongestString) {
@@ -92,15 +92,13 @@ TEST_F(DeviceListTest, BadFlagsAndPointersAreRefused) {
         {&n, nullptr, 0, FT_INVALID_ARGS},
         {&n, nullptr, FT_LIST_NUMBER_ONLY | FT_LIST_BY_INDEX, FT_INVALID_ARGS},
         {Index(0), text, FT_LIST_BY_INDEX, FT_INVALID_ARGS},
-        {Index(0), text, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION | FT_OPEN_BY_SERIAL_NUMBER,
-         FT_INVALID_ARGS},
+        {Index(0), text, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION | FT_OPEN_BY_SERIAL_NUMBER, FT_INVALID_ARGS},
         {Index(0), text, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION | 0x100, FT_INVALID_ARGS},
         {&n, &n, FT_LIST_ALL | FT_OPEN_BY_LOCATION, FT_INVALID_ARGS},
         {nullptr, nullptr, FT_LIST_NUMBER_ONLY, FT_INVALID_PARAMETER},
         {Index(0), nullptr, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION, FT_INVALID_PARAMETER},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(FT_ListDevices(c.arg1, c.arg2, c.flags), c.status) << std::hex << c.flags;
+    for (const auto &c : cases) EXPECT_EQ(FT_ListDevices(c.arg1, c.arg2, c.flags), c.status) << std::hex << c.flags;
 }
 
 TEST_F(DeviceListTest, OpensByIndexDescriptionSerialAndLocation) {
@@ -128,9 +126,7 @@ TEST_F(DeviceListTest, OpensByIndexDescriptionSerialAndLocation) {
         EXPECT_EQ(log.back().handle, h);
         // Open once only.
         FT_HANDLE again = nullptr;
-        EXPECT_EQ(c.byIndex ? FT_Open(1, &again) : FT_OpenEx(c.arg, c.flags, &again),
-                  FT_DEVICE_NOT_OPENED)
-            << c.name;
+        EXPECT_EQ(c.byIndex ? FT_Open(1, &again) : FT_OpenEx(c.arg, c.flags, &again), FT_DEVICE_NOT_OPENED) << c.name;
         EXPECT_EQ(again, nullptr);
         EXPECT_EQ(FT_Close(h), FT_OK);
     }

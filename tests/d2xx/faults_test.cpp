@@ -49,9 +49,12 @@ TEST_F(FaultsTest, InjectedStatusOnEveryOtherCall) {
         vc::Call call;
         FT_STATUS status;
     } cases[] = {
-        {vc::Call::Purge, FT_IO_ERROR},       {vc::Call::SetTimeouts, FT_IO_ERROR},
-        {vc::Call::ResetDevice, FT_OTHER_ERROR}, {vc::Call::EeRead, FT_EEPROM_READ_FAILED},
-        {vc::Call::EeProgram, FT_EEPROM_WRITE_FAILED}, {vc::Call::Close, FT_IO_ERROR},
+        {vc::Call::Purge, FT_IO_ERROR},
+        {vc::Call::SetTimeouts, FT_IO_ERROR},
+        {vc::Call::ResetDevice, FT_OTHER_ERROR},
+        {vc::Call::EeRead, FT_EEPROM_READ_FAILED},
+        {vc::Call::EeProgram, FT_EEPROM_WRITE_FAILED},
+        {vc::Call::Close, FT_IO_ERROR},
         {vc::Call::Read, FT_DEVICE_NOT_OPENED},
     };
     FT_PROGRAM_DATA data{};
@@ -90,7 +93,7 @@ TEST_F(FaultsTest, OpenAndListFaults) {
     EXPECT_EQ(FT_ListDevices(&n, nullptr, FT_LIST_NUMBER_ONLY), FT_OK);
     EXPECT_EQ(FT_Open(0, &handle), FT_OK);
     const auto log = vc::GetLog(id);
-    ASSERT_EQ(log.size(), 5u);   // the close, then the calls above
+    ASSERT_EQ(log.size(), 5u);  // the close, then the calls above
     EXPECT_EQ(log[1].call, vc::Call::Open);
     EXPECT_EQ(log[1].status, FT_DEVICE_NOT_OPENED);
     EXPECT_EQ(log[2].status, FT_DEVICE_NOT_FOUND);

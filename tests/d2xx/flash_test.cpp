@@ -67,8 +67,8 @@ TEST_F(FlashTest, PageProgramWritesAfterWriteEnableAndIsBusyForItsPolls) {
     for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7);
     const Bytes page = PageProgram(0x010000, data);
     EXPECT_EQ(page.size(), 542u);
-    const Bytes start = {100, 125, 0, 0, 100, 126, 0, 6, 100, 125, 0, 1, 100,
-                         125, 0, 0, 100, 126, 0, 2, 96,  1,   96, 0, 96, 0};
+    const Bytes start = {100, 125, 0, 0,   100, 126, 0, 6,  100, 125, 0, 1,  100,
+                         125, 0,   0, 100, 126, 0,   2, 96, 1,   96,  0, 96, 0};
     EXPECT_EQ(Bytes(page.begin(), page.begin() + long(start.size())), start);
     Send(page);
     EXPECT_EQ(BusyPolls(), velmo::vc::kFlashPageProgramBusyPolls);
@@ -101,7 +101,7 @@ TEST_F(FlashTest, WriteEnableSetsTheLatchBit) {
 
 TEST_F(FlashTest, PageProgramStaysInsideItsPageAndOnlyClearsBits) {
     velmo::vc::SetFlash(id, 0x0002FE, 0xF0);
-    Send(PageProgram(0x0002FE, {0x3C, 0x11, 0x22}));   // the third byte wraps to 0x200
+    Send(PageProgram(0x0002FE, {0x3C, 0x11, 0x22}));  // the third byte wraps to 0x200
     BusyPolls();
     EXPECT_EQ(velmo::vc::GetFlash(id, 0x0002FE), 0x30);
     EXPECT_EQ(velmo::vc::GetFlash(id, 0x0002FF), 0x11);
@@ -123,7 +123,7 @@ TEST_F(FlashTest, ChipEraseSetsEveryByteAndIsBusyForItsPolls) {
 
 TEST_F(FlashTest, BusyChipIgnoresEverythingButReadStatus) {
     Send(PageProgram(0x000000, {0x0F}));
-    Send(PageProgram(0x000000, {0x00}));   // while busy: ignored
+    Send(PageProgram(0x000000, {0x00}));  // while busy: ignored
     BusyPolls();
     EXPECT_EQ(velmo::vc::GetFlash(id, 0), 0x0F);
 }

@@ -37,16 +37,19 @@ TEST_F(FramesTest, SixteenBitWriteOfTheWorkedExampleIsStored) {
 
 struct WriteCase {
     const char *name;
-    std::initializer_list<uint16_t> words;   // without checksum
+    std::initializer_list<uint16_t> words;  // without checksum
     int axis, address;
-    std::vector<uint16_t> stored;            // words from address on
+    std::vector<uint16_t> stored;  // words from address on
 };
 
 TEST_F(FramesTest, EveryWriteKindStoresItsWordsOnEitherChannel) {
     const WriteCase cases[] = {
         {"32-bit write of -1", {0xA006, 0xFFFF, 0xFFFF}, 0, 6, {0xFFFF, 0xFFFF}},
-        {"64-bit write, least significant word first", {0xEC1E, 0x1111, 0x2222, 0x5555, 0x6666},
-         3, 30, {0x1111, 0x2222, 0x5555, 0x6666}},
+        {"64-bit write, least significant word first",
+         {0xEC1E, 0x1111, 0x2222, 0x5555, 0x6666},
+         3,
+         30,
+         {0x1111, 0x2222, 0x5555, 0x6666}},
         {"block of 1, 2, 3 to axis 1 address 400", {0xC402, 0xC190, 1, 2, 3}, 1, 400, {1, 2, 3}},
         {"block of one word", {0xC000, 0xC000 + 360, 42}, 0, 360, {42}},
     };
@@ -148,7 +151,7 @@ TEST_F(FramesTest, DecodedFramesShowWhatTheControllerSaw) {
     Send(FrameBytes(kChannel1, {0xC402, 0xC190, 1, 2, 3}));
     Send(FrameBytes(kChannel0, {0x4000}));
     Send(FrameBytes(kChannel0, {0x8805, 1, 0}, false));
-    Send(WriteWord(kChannel0, 0x8805));   // incomplete: left out
+    Send(WriteWord(kChannel0, 0x8805));  // incomplete: left out
     const auto frames = velmo::vc::DecodeFrames(velmo::vc::GetLog(id));
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].channel, 1);
@@ -165,8 +168,8 @@ TEST_F(FramesTest, DecodedFramesShowWhatTheControllerSaw) {
 }
 
 TEST_F(FramesTest, DecodedFramesStartAfreshAtAResetAsTheControllerDoes) {
-    Send(WriteWord(kChannel0, 0x8805));   // a frame cut short ...
-    Send(WriteByte(kReset, 0x5A));        // ... by a reset
+    Send(WriteWord(kChannel0, 0x8805));  // a frame cut short ...
+    Send(WriteByte(kReset, 0x5A));       // ... by a reset
     Send(FrameBytes(kChannel0, {0x8000 + 360, 9}));
     EXPECT_EQ(GetParam(id, 0, 360), 9);
     const auto frames = velmo::vc::DecodeFrames(velmo::vc::GetLog(id));

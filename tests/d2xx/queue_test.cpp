@@ -46,9 +46,9 @@ TEST_F(QueueTest, ManyLinesBehindAWaitMakeTheCdFifoHalfFull) {
     Send(FrameBytes(kChannel1, {kWaitTrigger}));
     Bytes lines;
     for (int i = 0; i < 84; ++i) Append(lines, FrameBytes(kChannel1, {0x8000 + 360, uint16_t(i)}));
-    Send(lines);   // 2 + 252 words
+    Send(lines);  // 2 + 252 words
     EXPECT_EQ(FifoStatus() & 0x1000, 0);
-    Write16(kChannel1, 0, 360, 84);   // 257
+    Write16(kChannel1, 0, 360, 84);  // 257
     EXPECT_EQ(FifoStatus() & 0x5000, 0x1000);
     Write16(kChannel0, 0, kWaitWord, 0xFFFF);
     EXPECT_EQ(FifoStatus() & 0x1000, 0);
@@ -59,7 +59,7 @@ TEST_F(QueueTest, FullCdFifoDropsWords) {
     Send(FrameBytes(kChannel1, {kWaitTrigger}));
     Bytes lines;
     for (int i = 0; i < 170; ++i) Append(lines, FrameBytes(kChannel1, {0x8000 + 360, 1}));
-    Send(lines);   // 512 words
+    Send(lines);  // 512 words
     EXPECT_EQ(velmo::vc::CdFifoWords(id, 1), 512);
     Write16(kChannel1, 0, 361, 1);
     EXPECT_EQ(velmo::vc::CdFifoWords(id, 1), 512);
@@ -82,7 +82,7 @@ TEST_F(QueueTest, ResetRegisterEmptiesTheQueueAndTheFifos) {
     Send(FrameBytes(kChannel1, {kWaitTrigger}));
     Write16(kChannel1, 0, 360, 1);
     Send(FrameBytes(kChannel0, {0x0000 + 360}));
-    Send(WriteWord(kChannel0, 0x8000));   // a partial frame
+    Send(WriteWord(kChannel0, 0x8000));  // a partial frame
     Send(WriteByte(kReset, 0x5A));
     EXPECT_EQ(velmo::vc::CdFifoWords(id, 0), 0);
     EXPECT_EQ(velmo::vc::CdFifoWords(id, 1), 0);
@@ -106,8 +106,8 @@ TEST_F(QueueTest, DelayTriggerHoldsTheQueueForItsDeviceTime) {
     // and waits for delayout (the same word) to read 1.
     constexpr int kDelay = 704;
     Send(FrameBytes(kChannel1, {0xA000 + kDelay, 1000, 0}));
-    Send(FrameBytes(kChannel1, {0x8000 + 479, 0x0001}));   // waitfilt
-    Send(FrameBytes(kChannel1, {0x8000 + 480, 0x0001}));   // waitequ
+    Send(FrameBytes(kChannel1, {0x8000 + 479, 0x0001}));  // waitfilt
+    Send(FrameBytes(kChannel1, {0x8000 + 480, 0x0001}));  // waitequ
     Send(FrameBytes(kChannel1, {0x4000 + kDelay}));
     Write16(kChannel1, 0, 360, 5);
     velmo::vc::AdvanceClock(id, 750);

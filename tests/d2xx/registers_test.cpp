@@ -17,7 +17,7 @@ TEST_F(RegistersTest, RomWordIsReadThroughTheSelectAndWsAddresses) {
 }
 
 TEST_F(RegistersTest, RomWordIsWrittenBySelectThenDataInTwoWrites) {
-    Send(WriteWord(kFifoStatus, 0xFFFF));   // ROM word 32767
+    Send(WriteWord(kFifoStatus, 0xFFFF));  // ROM word 32767
     Send(WriteWord(kFrameStatus, 0x1234));
     EXPECT_EQ(velmo::vc::GetRom(id, 32767), 0x1234);
     // The select arms one access only: a second data word goes nowhere.
@@ -37,12 +37,12 @@ TEST_F(RegistersTest, StartIfifoIsNoRomSelect) {
 }
 
 TEST_F(RegistersTest, ResetRegisterBringsBackThePowerOnParameters) {
-    const uint16_t maxvelAtPowerOn = velmo::vc::GetParam(id, 1, 9);   // low word of maxvel
+    const uint16_t maxvelAtPowerOn = velmo::vc::GetParam(id, 1, 9);  // low word of maxvel
     ASSERT_NE(maxvelAtPowerOn, 0);
     velmo::vc::SetRom(id, 9, 0x9999);
     Send(FrameBytes(kChannel0, {0x8000 + 1024 + 360, 5}));
     Send(FrameBytes(kChannel0, {0x8000 + 1024 + 9, uint16_t(maxvelAtPowerOn + 1)}));
-    Send(WriteByte(kReset, 0x11));   // anything but 0x5A does nothing
+    Send(WriteByte(kReset, 0x11));  // anything but 0x5A does nothing
     EXPECT_EQ(velmo::vc::GetParam(id, 1, 360), 5);
     Send(WriteByte(kReset, 0x5A));
     EXPECT_EQ(velmo::vc::GetParam(id, 1, 360), 0);
@@ -51,11 +51,11 @@ TEST_F(RegistersTest, ResetRegisterBringsBackThePowerOnParameters) {
 }
 
 TEST_F(RegistersTest, ProtocolErrorsAreCountedNotFatal) {
-    Bytes bytes = {0x00, 0xFF};               // two bytes that start no command
-    Append(bytes, ReadWord(300));             // an address with no role: reads 0
+    Bytes bytes = {0x00, 0xFF};    // two bytes that start no command
+    Append(bytes, ReadWord(300));  // an address with no role: reads 0
     Append(bytes, WriteByte(300, 7));
-    Append(bytes, ReadWord(kChannel0));       // empty RB FIFO: reads 0
-    Append(bytes, {101, 128, 0});             // cut off
+    Append(bytes, ReadWord(kChannel0));  // empty RB FIFO: reads 0
+    Append(bytes, {101, 128, 0});        // cut off
     Send(bytes);
     EXPECT_EQ(Receive(8), (Bytes{0, 0, 0, 0}));
     const velmo::vc::ProtocolErrors e = velmo::vc::GetProtocolErrors(id);

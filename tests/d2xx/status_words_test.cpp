@@ -41,24 +41,24 @@ TEST_F(StatusWordsTest, RbFifoIsHalfFullFrom256Words) {
         const uint16_t other = c.port == kChannel0 ? kCh1RbEmpty : kCh0RbEmpty;
         RequestReplies(c.port, 1);
         EXPECT_EQ(FifoStatus(), other) << "not empty, not half full";
-        RequestReplies(c.port, 126);   // 254 words
+        RequestReplies(c.port, 126);  // 254 words
         EXPECT_EQ(FifoStatus(), other);
-        Send(ReadWord(c.port));        // 253
+        Send(ReadWord(c.port));  // 253
         Receive(2);
         EXPECT_EQ(FifoStatus(), other);
-        RequestReplies(c.port, 2);     // 257
+        RequestReplies(c.port, 2);  // 257
         EXPECT_EQ(FifoStatus(), other | c.rbHalfFull);
-        Send(ReadWord(c.port));        // 256
+        Send(ReadWord(c.port));  // 256
         Receive(2);
         EXPECT_EQ(FifoStatus(), other | c.rbHalfFull);
-        Send(ReadWord(c.port));        // 255
+        Send(ReadWord(c.port));  // 255
         Receive(2);
         EXPECT_EQ(FifoStatus(), other);
     }
 }
 
 TEST_F(StatusWordsTest, RbFifoHolds512WordsAndDropsTheRest) {
-    RequestReplies(kChannel0, 257);   // 514 words asked
+    RequestReplies(kChannel0, 257);  // 514 words asked
     EXPECT_EQ(velmo::vc::RbFifoWords(id, 0), 512);
     EXPECT_EQ(velmo::vc::GetProtocolErrors(id).rbOverflow, 2u);
 }
@@ -72,10 +72,10 @@ TEST_F(StatusWordsTest, CdFifoIsHalfFullWhileAFrameOf256WordsIsComing) {
         Append(start, WriteWord(c.port, 0xC000 + 299));
         Append(start, WriteWord(c.port, 0xC000));
         for (int i = 0; i < 253; ++i) Append(start, WriteWord(c.port, 1));
-        Send(start);   // 255 words
+        Send(start);  // 255 words
         EXPECT_EQ(FifoStatus() & c.cdHalfFull, 0);
         EXPECT_EQ(WsStatus(), c.wsNotSame);
-        Send(WriteWord(c.port, 1));   // 256
+        Send(WriteWord(c.port, 1));  // 256
         EXPECT_EQ(FifoStatus(), kCh0RbEmpty | kCh1RbEmpty | c.cdHalfFull);
         Bytes rest;
         uint16_t sum = uint16_t(0xC000 + 299 + 0xC000 + 254);

@@ -27,12 +27,11 @@ bool WriteAndReadBack(FT_HANDLE handle, int axis, int rounds) {
         const uint16_t write[] = {uint16_t(0x8000 + header), value, uint16_t(0x8000 + header + value)};
         std::vector<uint8_t> bytes;
         for (uint16_t w : write) bytes.insert(bytes.end(), {101, 128, 0, uint8_t(w), uint8_t(w >> 8)});
-        for (int k = 0; k < 2; ++k)   // the read request: header twice
+        for (int k = 0; k < 2; ++k)  // the read request: header twice
             bytes.insert(bytes.end(), {101, 128, 0, uint8_t(header), uint8_t(header >> 8)});
-        bytes.insert(bytes.end(), {69, 128, 0, 69, 128, 0});   // value, then checksum
+        bytes.insert(bytes.end(), {69, 128, 0, 69, 128, 0});  // value, then checksum
         DWORD done = 0;
-        if (FT_Write(handle, bytes.data(), DWORD(bytes.size()), &done) != FT_OK || done != bytes.size())
-            return false;
+        if (FT_Write(handle, bytes.data(), DWORD(bytes.size()), &done) != FT_OK || done != bytes.size()) return false;
         uint8_t reply[4] = {};
         if (FT_Read(handle, reply, 4, &done) != FT_OK || done != 4) return false;
         if (uint16_t(reply[0] | reply[1] << 8) != value) return false;
@@ -43,8 +42,7 @@ bool WriteAndReadBack(FT_HANDLE handle, int axis, int rounds) {
 
 TEST(ThreadsTest, ExchangesOnTwoControllersAndTheControlApiDoNotMix) {
     vc::ResetAll();
-    const vc::DeviceId ids[2] = {vc::DefaultController(),
-                                 vc::AddController({"Second Controller", "VV000002", 0x0202})};
+    const vc::DeviceId ids[2] = {vc::DefaultController(), vc::AddController({"Second Controller", "VV000002", 0x0202})};
     FT_HANDLE handles[2] = {};
     char serials[2][9] = {"VV000001", "VV000002"};
     for (int d = 0; d < 2; ++d) {
@@ -57,8 +55,7 @@ TEST(ThreadsTest, ExchangesOnTwoControllersAndTheControlApiDoNotMix) {
     std::atomic<bool> ok[2] = {false, false};
     std::atomic<bool> done{false};
     std::vector<std::thread> threads;
-    for (int d = 0; d < 2; ++d)
-        threads.emplace_back([&, d] { ok[d] = WriteAndReadBack(handles[d], d + 1, kRounds); });
+    for (int d = 0; d < 2; ++d) threads.emplace_back([&, d] { ok[d] = WriteAndReadBack(handles[d], d + 1, kRounds); });
     // Controllers come and go meanwhile: each is added, opened by description,
     // asked for its FIFO status, unplugged (its handle then fails), closed
     // and removed.
@@ -71,11 +68,10 @@ TEST(ThreadsTest, ExchangesOnTwoControllersAndTheControlApiDoNotMix) {
             uint8_t status[3] = {69, 136, 0}, reply[2] = {};
             DWORD n = 0;
             const bool answered = FT_OpenEx(description, FT_OPEN_BY_DESCRIPTION, &h) == FT_OK &&
-                            FT_Write(h, status, 3, &n) == FT_OK && FT_Read(h, reply, 2, &n) == FT_OK &&
-                            n == 2 && reply[0] == 0x00 && reply[1] == 0x0A;
+                                  FT_Write(h, status, 3, &n) == FT_OK && FT_Read(h, reply, 2, &n) == FT_OK && n == 2 &&
+                                  reply[0] == 0x00 && reply[1] == 0x0A;
             vc::Unplug(passing);
-            if (!answered || FT_Write(h, status, 3, &n) != FT_IO_ERROR || FT_Close(h) != FT_OK)
-                ++churnFailures;
+            if (!answered || FT_Write(h, status, 3, &n) != FT_IO_ERROR || FT_Close(h) != FT_OK) ++churnFailures;
             vc::RemoveController(passing);
         }
     });

@@ -8,13 +8,10 @@
 namespace velmo::usb {
 namespace {
 
-BridgeAddress Place(uint8_t bus, std::initializer_list<uint8_t> ports, uint8_t interface = 0,
-                    uint8_t interfaces = 1)
-{
+BridgeAddress Place(uint8_t bus, std::initializer_list<uint8_t> ports, uint8_t interface = 0, uint8_t interfaces = 1) {
     BridgeAddress address;
     address.bus = bus;
-    for (uint8_t port : ports)
-        address.ports[address.depth++] = port;
+    for (uint8_t port : ports) address.ports[address.depth++] = port;
     address.interface = interface;
     address.interfaces = interfaces;
     return address;
@@ -26,8 +23,7 @@ struct LocationCase {
     uint32_t location;
 };
 
-TEST(BridgeLocation, WritesThePlaceAsHexDigits)
-{
+TEST(BridgeLocation, WritesThePlaceAsHexDigits) {
     const LocationCase cases[] = {
         {"root hub port", Place(1, {4}), 0x14},
         {"behind a hub, channel B of two", Place(3, {2, 1}, 1, 2), 0x3212},
@@ -35,12 +31,10 @@ TEST(BridgeLocation, WritesThePlaceAsHexDigits)
         {"seven digits", Place(15, {15, 15, 15, 15, 15, 15}), 0xFFFFFFF},
         {"eight digits with the channel", Place(2, {1, 2, 3, 4, 5, 6}, 0, 2), 0x21234561},
     };
-    for (const LocationCase &c : cases)
-        EXPECT_EQ(BridgeLocation(c.address), c.location) << c.name;
+    for (const LocationCase &c : cases) EXPECT_EQ(BridgeLocation(c.address), c.location) << c.name;
 }
 
-TEST(BridgeLocation, PlacesThatDoNotFitAreMarkedAndStayApart)
-{
+TEST(BridgeLocation, PlacesThatDoNotFitAreMarkedAndStayApart) {
     const BridgeAddress highPort = Place(1, {17});
     const BridgeAddress otherHighPort = Place(1, {18});
     const BridgeAddress highBus = Place(16, {1});
@@ -54,15 +48,18 @@ TEST(BridgeLocation, PlacesThatDoNotFitAreMarkedAndStayApart)
     }
 }
 
-TEST(BridgeKey, TellsApartEveryPortPathAndInterface)
-{
+TEST(BridgeKey, TellsApartEveryPortPathAndInterface) {
     const BridgeAddress places[] = {
-        Place(1, {1}), Place(1, {1, 1}), Place(1, {1}, 1, 2), Place(1, {1, 1}, 1, 2),
-        Place(2, {1}), Place(1, {2}), Place(1, {255, 255, 255, 255, 255, 255}, 3, 4),
+        Place(1, {1}),
+        Place(1, {1, 1}),
+        Place(1, {1}, 1, 2),
+        Place(1, {1, 1}, 1, 2),
+        Place(2, {1}),
+        Place(1, {2}),
+        Place(1, {255, 255, 255, 255, 255, 255}, 3, 4),
     };
     std::set<uint64_t> keys;
-    for (const BridgeAddress &place : places)
-        EXPECT_TRUE(keys.insert(BridgeKey(place)).second);
+    for (const BridgeAddress &place : places) EXPECT_TRUE(keys.insert(BridgeKey(place)).second);
     EXPECT_EQ(BridgeKey(Place(3, {2, 1}, 1, 2)), 0x0302010000000001u);
 }
 

@@ -20,16 +20,14 @@ constexpr int kSerialLength = 0x13;
 
 class EepromImage : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NE(m_ftdi, nullptr);
         m_ftdi->type = TYPE_R;
         const std::pair<ftdi_eeprom_value, int> values[] = {
             {VENDOR_ID, 0x0403}, {PRODUCT_ID, 0x6001}, {MAX_POWER, 90},
             {SELF_POWERED, 1},   {REMOTE_WAKEUP, 0},   {SUSPEND_PULL_DOWNS, 1},
         };
-        for (const auto &[name, value] : values)
-            ASSERT_EQ(ftdi_set_eeprom_value(m_ftdi, name, value), 0);
+        for (const auto &[name, value] : values) ASSERT_EQ(ftdi_set_eeprom_value(m_ftdi, name, value), 0);
         ASSERT_GT(ftdi_eeprom_build(m_ftdi), 0);
         ASSERT_EQ(ftdi_get_eeprom_buf(m_ftdi, m_image, sizeof m_image), 0);
     }
@@ -41,8 +39,7 @@ protected:
 
 // libftdi keeps no string for a descriptor the image lacks and would copy
 // from a null pointer when asked for it.
-TEST_F(EepromImage, FillsTheRecordAndLeavesMissingStringsEmpty)
-{
+TEST_F(EepromImage, FillsTheRecordAndLeavesMissingStringsEmpty) {
     m_image[kManufacturerLength] = 0;
     m_image[kSerialLength] = 0;
     ASSERT_EQ(ftdi_set_eeprom_buf(m_ftdi, m_image, kImageBytes), 0);

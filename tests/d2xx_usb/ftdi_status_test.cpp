@@ -33,10 +33,8 @@ const StatusCase kCases[] = {
     {"EEPROM built", FtdiCall::EeProgram, 96, FT_OK},
 };
 
-TEST(FtdiStatus, MapsEachResultByItsCall)
-{
-    for (const StatusCase &c : kCases)
-        EXPECT_EQ(FtdiStatus(c.call, c.result), c.status) << c.name;
+TEST(FtdiStatus, MapsEachResultByItsCall) {
+    for (const StatusCase &c : kCases) EXPECT_EQ(FtdiStatus(c.call, c.result), c.status) << c.name;
 }
 
 }  // namespace

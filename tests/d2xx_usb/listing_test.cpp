@@ -7,8 +7,7 @@
 namespace velmo::hub {
 namespace {
 
-TEST(UsbListing, ListsTheSameBridgesEachTime)
-{
+TEST(UsbListing, ListsTheSameBridgesEachTime) {
     Backend *usb = UsbBackend();
     ASSERT_NE(usb, nullptr);
     const std::vector<ListedDevice> first = usb->Enumerate();
@@ -25,8 +24,7 @@ TEST(UsbListing, ListsTheSameBridgesEachTime)
     }
 }
 
-TEST(UsbListing, ABridgeThatIsNotThereIsNotFound)
-{
+TEST(UsbListing, ABridgeThatIsNotThereIsNotFound) {
     ListedDevice absent;
     absent.key = 0xFFFFFFFFFFFFFFFFu;  // bus 255, six ports 255: no such place
     OpenDevice *opened = nullptr;

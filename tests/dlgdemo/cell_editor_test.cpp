@@ -16,22 +16,19 @@ protected:
     PointGrid &Grid() { return main->Points(); }
     CellEditor &Editor() { return *Control<CellEditor>(main.get(), 1045); }
 
-    void DoubleClickCell(int row, int col)
-    {
+    void DoubleClickCell(int row, int col) {
         QWidget *viewport = Grid().viewport();
         const QPoint at = Grid().visualRect(Grid().model()->index(row - 1, col - 1)).center();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     }
-    void Type(const char *text)
-    {
+    void Type(const char *text) {
         Editor().selectAll();
         QTest::keyClicks(&Editor(), QString::fromUtf8(text));
     }
 };
 
-TEST_F(CellEditorTest, InitPointGridSetsUpTenLabelledPoints)
-{
+TEST_F(CellEditorTest, InitPointGridSetsUpTenLabelledPoints) {
     PointGrid &grid = Grid();
     EXPECT_EQ(grid.Rows(), 11);
     EXPECT_EQ(grid.TextMatrix(0, 0), "");
@@ -40,8 +37,7 @@ TEST_F(CellEditorTest, InitPointGridSetsUpTenLabelledPoints)
     EXPECT_EQ(grid.TextMatrix(0, 3), "Z轴");
     for (int row = 1; row <= 10; ++row) {
         EXPECT_EQ(grid.TextMatrix(row, 0), QString("point%1").arg(row));
-        for (int col = 1; col <= 3; ++col)
-            EXPECT_TRUE(grid.TextMatrix(row, col).isEmpty());
+        for (int col = 1; col <= 3; ++col) EXPECT_TRUE(grid.TextMatrix(row, col).isEmpty());
     }
     const int tx = grid.TwipsPerPixelX();
     EXPECT_EQ(grid.ColWidth(0), 800 / tx * tx);
@@ -51,8 +47,7 @@ TEST_F(CellEditorTest, InitPointGridSetsUpTenLabelledPoints)
     EXPECT_EQ(grid.item(3, 1)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
 }
 
-TEST_F(CellEditorTest, TheFixedRowAndColumnAreNeverCurrent)
-{
+TEST_F(CellEditorTest, TheFixedRowAndColumnAreNeverCurrent) {
     PointGrid &grid = Grid();
     EXPECT_EQ(grid.Row(), 1);
     EXPECT_EQ(grid.Col(), 1);
@@ -60,7 +55,7 @@ TEST_F(CellEditorTest, TheFixedRowAndColumnAreNeverCurrent)
     EXPECT_EQ(grid.Row(), 1);
     grid.SetRow(5);
     EXPECT_EQ(grid.Row(), 5);
-    grid.SetRow(11);   // beyond the last row
+    grid.SetRow(11);  // beyond the last row
     EXPECT_EQ(grid.Row(), 5);
     // The fixed cells are the headers, which stay in view when the table scrolls.
     grid.SetRow(10);
@@ -70,8 +65,7 @@ TEST_F(CellEditorTest, TheFixedRowAndColumnAreNeverCurrent)
     EXPECT_EQ(grid.ColPos(0), 0);
 }
 
-TEST_F(CellEditorTest, TheEditorLiesOnTheCurrentCell)
-{
+TEST_F(CellEditorTest, TheEditorLiesOnTheCurrentCell) {
     PointGrid &grid = Grid();
     grid.SetTextMatrix(2, 3, "-250");
     grid.SetRow(2);
@@ -81,14 +75,14 @@ TEST_F(CellEditorTest, TheEditorLiesOnTheCurrentCell)
     EXPECT_EQ(Editor().text(), "-250");
     EXPECT_TRUE(Editor().hasFocus());
     const int tx = grid.TwipsPerPixelX();
-    EXPECT_EQ(Editor().width(), 1500 / tx - 1);   // 99 pixels at 96 pixels per inch
+    EXPECT_EQ(Editor().width(), 1500 / tx - 1);  // 99 pixels at 96 pixels per inch
     EXPECT_EQ(Editor().height(), grid.RowHeight(2) / grid.TwipsPerPixelY() - 1);
-    const QRect cell = grid.visualRect(grid.model()->index(1, 2)).translated(grid.viewport()->mapTo(main.get(), QPoint()));
+    const QRect cell =
+        grid.visualRect(grid.model()->index(1, 2)).translated(grid.viewport()->mapTo(main.get(), QPoint()));
     EXPECT_EQ(Editor().geometry().topLeft(), cell.topLeft());
 }
 
-TEST_F(CellEditorTest, DoubleClickEditsAndLosingTheFocusCommits)
-{
+TEST_F(CellEditorTest, DoubleClickEditsAndLosingTheFocusCommits) {
     Grid().SetTextMatrix(3, 2, "7");
     DoubleClickCell(3, 2);
     ASSERT_TRUE(Editor().isVisible());
@@ -100,8 +94,7 @@ TEST_F(CellEditorTest, DoubleClickEditsAndLosingTheFocusCommits)
     EXPECT_EQ(Grid().Snapshot().Row(3)[1], "1234");
 }
 
-TEST_F(CellEditorTest, EnterMovesDownAndLeavingTheLastRowAppendsOne)
-{
+TEST_F(CellEditorTest, EnterMovesDownAndLeavingTheLastRowAppendsOne) {
     DoubleClickCell(9, 1);
     Type("900");
     QTest::keyClick(&Editor(), Qt::Key_Return);

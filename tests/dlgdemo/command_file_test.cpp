@@ -11,8 +11,7 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-TEST(CommandFile, EachLineIsSentUnchangedOnChannelZero)
-{
+TEST(CommandFile, EachLineIsSentUnchangedOnChannelZero) {
     struct Case {
         const char *name;
         QByteArray bytes;
@@ -22,10 +21,12 @@ TEST(CommandFile, EachLineIsSentUnchangedOnChannelZero)
         {"CR LF", "wr maxvel 50000 0\r\nwr accel 20000 0\r\n", {"WR0 wr maxvel 50000 0", "WR0 wr accel 20000 0"}},
         {"LF, last line without an end", "wr maxvel 1 0\nwr jerk 2 1", {"WR0 wr maxvel 1 0", "WR0 wr jerk 2 1"}},
         {"empty file", "", {}},
-        {"blank line in the middle", "wr maxvel 1 0\n\r\nwr accel 2 0\n",
+        {"blank line in the middle",
+         "wr maxvel 1 0\n\r\nwr accel 2 0\n",
          {"WR0 wr maxvel 1 0", "WR0 ", "WR0 wr accel 2 0"}},
         {"a lone CR stays in its line", "wr maxvel 1 0\r", {"WR0 wr maxvel 1 0\r"}},
-        {"a long line", QByteArray("wr maxvel 1 0 ") + QByteArray(5000, 'x') + "\n",
+        {"a long line",
+         QByteArray("wr maxvel 1 0 ") + QByteArray(5000, 'x') + "\n",
          {"WR0 wr maxvel 1 0 " + std::string(5000, 'x')}},
     };
     for (const Case &c : cases) {
@@ -42,15 +43,13 @@ TEST(CommandFile, EachLineIsSentUnchangedOnChannelZero)
     }
 }
 
-TEST(CommandFile, RefusedLinesAndAFullFifoDoNotStopOrRepeat)
-{
+TEST(CommandFile, RefusedLinesAndAFullFifoDoNotStopOrRepeat) {
     RecordingLibrary library;
     CommandLayer layer(library.Table());
     layer.OpenDevice("Velmo Virtual Controller");
     library.Clear();
-    library.SetHook([](const LibraryCall &call, int32_t *) -> std::optional<int32_t> {
-        return call.line.empty() ? 7 : 10;
-    });
+    library.SetHook(
+        [](const LibraryCall &call, int32_t *) -> std::optional<int32_t> { return call.line.empty() ? 7 : 10; });
     QByteArray bytes = "wr maxvel 1 0\n\nwr accel 2 0";
     QBuffer file(&bytes);
     file.open(QIODevice::ReadOnly);
@@ -60,8 +59,7 @@ TEST(CommandFile, RefusedLinesAndAFullFifoDoNotStopOrRepeat)
 
 // A file that reports more data than it can deliver (a read error half-way)
 // ends the sending: no empty lines are sent for ever in place of the rest.
-TEST(CommandFile, AReadErrorEndsTheFile)
-{
+TEST(CommandFile, AReadErrorEndsTheFile) {
     class FailingFile final : public QIODevice {
     public:
         bool isSequential() const override { return false; }
@@ -70,8 +68,7 @@ TEST(CommandFile, AReadErrorEndsTheFile)
         qint64 size() const override { return m_failedReads < 1000 ? 100 : pos(); }
 
     protected:
-        qint64 readData(char *data, qint64 maxSize) override
-        {
+        qint64 readData(char *data, qint64 maxSize) override {
             if (!m_served && maxSize >= m_line.size()) {
                 m_served = true;
                 std::copy(m_line.begin(), m_line.end(), data);

@@ -19,19 +19,16 @@ class CommandLayerTest : public ::testing::Test {
 protected:
     CommandLayerTest() { library.Watch(layer); }
 
-    void Connect()
-    {
+    void Connect() {
         ASSERT_EQ(layer.OpenDevice("Velmo Virtual Controller"), 0);
         library.Clear();
     }
 
     // Answers the text commands with these results in turn, then with 0.
-    void Answer(std::deque<int32_t> results)
-    {
+    void Answer(std::deque<int32_t> results) {
         library.SetHook([results = std::make_shared<std::deque<int32_t>>(std::move(results))](
                             const LibraryCall &, int32_t *) -> std::optional<int32_t> {
-            if (results->empty())
-                return std::nullopt;
+            if (results->empty()) return std::nullopt;
             const int32_t rc = results->front();
             results->pop_front();
             return rc;
@@ -42,8 +39,7 @@ protected:
     CommandLayer layer{library.Table()};
 };
 
-TEST_F(CommandLayerTest, RoutinesFormatTheirLinesOnTheirChannels)
-{
+TEST_F(CommandLayerTest, RoutinesFormatTheirLinesOnTheirChannels) {
     Connect();
     int32_t value = 99;
     layer.ReadParam("pos", 2, value);
@@ -54,12 +50,10 @@ TEST_F(CommandLayerTest, RoutinesFormatTheirLinesOnTheirChannels)
     layer.QueueProfileWait(2);
     EXPECT_THAT(library.Lines(), ElementsAre("RD0 rd pos 2", "WR0 wr maxvel -20000 1", "WR0 wr accel 5 0 and the rest",
                                              "WR1 wr tgpos 12000 0", "WR1 wr gear &pos 1", "WT wt proffin 2"));
-    for (const LibraryCall &call : library.Calls())
-        EXPECT_EQ(call.handle, FakeHandle(0)) << Describe(call);
+    for (const LibraryCall &call : library.Calls()) EXPECT_EQ(call.handle, FakeHandle(0)) << Describe(call);
 }
 
-TEST_F(CommandLayerTest, TheLockIsHeldAroundEachLibraryCallAndReleasedAfterIt)
-{
+TEST_F(CommandLayerTest, TheLockIsHeldAroundEachLibraryCallAndReleasedAfterIt) {
     uint32_t count = 0;
     std::string description;
     layer.CountDevices(count);
@@ -77,12 +71,10 @@ TEST_F(CommandLayerTest, TheLockIsHeldAroundEachLibraryCallAndReleasedAfterIt)
     EXPECT_FALSE(layer.Lock().HeldByThisThread());
     const auto calls = library.Calls();
     ASSERT_EQ(calls.size(), 12u);
-    for (const LibraryCall &call : calls)
-        EXPECT_TRUE(call.lockHeld) << Describe(call);
+    for (const LibraryCall &call : calls) EXPECT_TRUE(call.lockHeld) << Describe(call);
 }
 
-TEST_F(CommandLayerTest, QueuedRoutinesRepeatWhileTheFifoIsHalfFull)
-{
+TEST_F(CommandLayerTest, QueuedRoutinesRepeatWhileTheFifoIsHalfFull) {
     struct Case {
         const char *name;
         std::deque<int32_t> results;
@@ -111,8 +103,7 @@ TEST_F(CommandLayerTest, QueuedRoutinesRepeatWhileTheFifoIsHalfFull)
     }
 }
 
-TEST_F(CommandLayerTest, TheRepetitionIgnoresRunActive)
-{
+TEST_F(CommandLayerTest, TheRepetitionIgnoresRunActive) {
     Connect();
     layer.SetRunActive(true);
     library.SetHook([this, n = 0](const LibraryCall &, int32_t *) mutable -> std::optional<int32_t> {
@@ -123,8 +114,7 @@ TEST_F(CommandLayerTest, TheRepetitionIgnoresRunActive)
     EXPECT_EQ(library.Calls().size(), 3u);
 }
 
-TEST_F(CommandLayerTest, ChannelZeroRoutinesAreNotRepeated)
-{
+TEST_F(CommandLayerTest, ChannelZeroRoutinesAreNotRepeated) {
     Connect();
     Answer({10});
     EXPECT_EQ(layer.WriteParam("maxvel", 1, 0), 10);
@@ -136,8 +126,7 @@ TEST_F(CommandLayerTest, ChannelZeroRoutinesAreNotRepeated)
     EXPECT_EQ(library.Calls().size(), 3u);
 }
 
-TEST_F(CommandLayerTest, AFailedReadLeavesZeroUnlessTheLibraryWroteTheValue)
-{
+TEST_F(CommandLayerTest, AFailedReadLeavesZeroUnlessTheLibraryWroteTheValue) {
     Connect();
     library.SetHook([](const LibraryCall &, int32_t *) -> std::optional<int32_t> { return 3; });
     int32_t value = 1234;
@@ -150,8 +139,7 @@ TEST_F(CommandLayerTest, AFailedReadLeavesZeroUnlessTheLibraryWroteTheValue)
     EXPECT_EQ(value, -77);
 }
 
-TEST_F(CommandLayerTest, WithoutADeviceTheCallsStillGoToTheLibraryWithANullHandle)
-{
+TEST_F(CommandLayerTest, WithoutADeviceTheCallsStillGoToTheLibraryWithANullHandle) {
     EXPECT_FALSE(layer.IsConnected());
     EXPECT_EQ(layer.WriteParam("error", 0, 0), RC_DEVICE_ERROR);
     EXPECT_EQ(layer.QueueWrite("mov", -1, 0), RC_DEVICE_ERROR);
@@ -159,8 +147,7 @@ TEST_F(CommandLayerTest, WithoutADeviceTheCallsStillGoToTheLibraryWithANullHandl
     EXPECT_EQ(library.Calls()[0].handle, nullptr);
 }
 
-TEST_F(CommandLayerTest, DeviceCallsPassTheDriverFlags)
-{
+TEST_F(CommandLayerTest, DeviceCallsPassTheDriverFlags) {
     library.devices = {"A", "B"};
     uint32_t count = 0;
     EXPECT_EQ(layer.CountDevices(count), 0);
@@ -171,25 +158,22 @@ TEST_F(CommandLayerTest, DeviceCallsPassTheDriverFlags)
     EXPECT_EQ(layer.OpenDevice("B"), 0);
     EXPECT_TRUE(layer.IsConnected());
     layer.CloseDevice();
-    layer.CloseDevice();   // a second close has no device to close
+    layer.CloseDevice();  // a second close has no device to close
     EXPECT_FALSE(layer.IsConnected());
     std::vector<std::string> calls;
-    for (const LibraryCall &call : library.Calls())
-        calls.push_back(Describe(call));
+    for (const LibraryCall &call : library.Calls()) calls.push_back(Describe(call));
     EXPECT_THAT(calls, ElementsAre("ListDevices 2147483648", "ListDevices 1073741826", "OpenEx B", "Close"));
     EXPECT_EQ(library.Calls()[3].handle, FakeHandle(1));
 }
 
-TEST_F(CommandLayerTest, AFailedOpenLeavesNoDevice)
-{
+TEST_F(CommandLayerTest, AFailedOpenLeavesNoDevice) {
     EXPECT_NE(layer.OpenDevice("nothing like it"), 0);
     EXPECT_FALSE(layer.IsConnected());
 }
 
 // The lock is released between two attempts: while one thread's queued line
 // is refused with 10, another thread's line gets through.
-TEST_F(CommandLayerTest, OtherThreadsPassBetweenTwoAttempts)
-{
+TEST_F(CommandLayerTest, OtherThreadsPassBetweenTwoAttempts) {
     Connect();
     std::atomic<bool> otherPassed = false;
     std::atomic<int> attempts = 0;
@@ -199,8 +183,7 @@ TEST_F(CommandLayerTest, OtherThreadsPassBetweenTwoAttempts)
             otherPassed = true;
             return 0;
         }
-        if (attempts++ == 0)
-            other = std::thread([&] { layer.WriteParam("jog", 0, 1); });
+        if (attempts++ == 0) other = std::thread([&] { layer.WriteParam("jog", 0, 1); });
         return otherPassed ? 0 : (attempts < 10'000'000 ? 10 : 7);
     });
     EXPECT_EQ(layer.QueueWrite("mov", -1, 0), 0);
@@ -216,14 +199,16 @@ struct SequenceCase {
 
 class MotionSequenceTest : public CommandLayerTest {};
 
-TEST_F(MotionSequenceTest, SequencesSendTheirLinesInOrder)
-{
+TEST_F(MotionSequenceTest, SequencesSendTheirLinesInOrder) {
     const SequenceCase cases[] = {
-        {"MoveAxisTo(12000, 0)", [](CommandLayer &l) { return MoveAxisTo(l, 12000, 0); },
+        {"MoveAxisTo(12000, 0)",
+         [](CommandLayer &l) { return MoveAxisTo(l, 12000, 0); },
          {"WR1 wr tgpos 12000 0", "WR1 wr mov -1 0"}},
-        {"WaitAxisDone(2)", [](CommandLayer &l) { return WaitAxisDone(l, 2); },
+        {"WaitAxisDone(2)",
+         [](CommandLayer &l) { return WaitAxisDone(l, 2); },
          {"WR1 wr waitfilt -1 2", "WR1 wr waitequ -1 2", "WT wt proffin 2"}},
-        {"GearFollow(0, 2^30, 1)", [](CommandLayer &l) { return GearFollow(l, 0, 1073741824, 1); },
+        {"GearFollow(0, 2^30, 1)",
+         [](CommandLayer &l) { return GearFollow(l, 0, 1073741824, 1); },
          {"WR1 wr profile 3 1", "WR1 wr follow 0 1", "WR1 wr gear &pos 1", "WR1 wr ratio 1073741824 1"}},
     };
     Connect();
@@ -234,8 +219,7 @@ TEST_F(MotionSequenceTest, SequencesSendTheirLinesInOrder)
     }
 }
 
-TEST_F(MotionSequenceTest, ASequenceStopsAtItsFirstFailingLine)
-{
+TEST_F(MotionSequenceTest, ASequenceStopsAtItsFirstFailingLine) {
     struct Case {
         const char *name;
         std::function<int32_t(CommandLayer &)> run;
@@ -244,17 +228,20 @@ TEST_F(MotionSequenceTest, ASequenceStopsAtItsFirstFailingLine)
     };
     const Case cases[] = {
         {"tgpos fails", [](CommandLayer &l) { return MoveAxisTo(l, 5, 0); }, "wr tgpos 5 0", {"WR1 wr tgpos 5 0"}},
-        {"waitequ fails", [](CommandLayer &l) { return WaitAxisDone(l, 1); }, "wr waitequ -1 1",
+        {"waitequ fails",
+         [](CommandLayer &l) { return WaitAxisDone(l, 1); },
+         "wr waitequ -1 1",
          {"WR1 wr waitfilt -1 1", "WR1 wr waitequ -1 1"}},
-        {"gear fails", [](CommandLayer &l) { return GearFollow(l, 2, 0, 0); }, "wr gear &pos 0",
+        {"gear fails",
+         [](CommandLayer &l) { return GearFollow(l, 2, 0, 0); },
+         "wr gear &pos 0",
          {"WR1 wr profile 3 0", "WR1 wr follow 2 0", "WR1 wr gear &pos 0"}},
     };
     Connect();
     for (const Case &c : cases) {
         library.Clear();
         library.SetHook([&c](const LibraryCall &call, int32_t *) -> std::optional<int32_t> {
-            if (call.line == c.failing)
-                return 4;
+            if (call.line == c.failing) return 4;
             return std::nullopt;
         });
         EXPECT_EQ(c.run(layer), 4) << c.name;

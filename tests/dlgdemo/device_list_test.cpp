@@ -6,23 +6,26 @@
 
 namespace {
 
-TEST(DeviceList, AnEntryOpensItsWholeDescription)
-{
+TEST(DeviceList, AnEntryOpensItsWholeDescription) {
     struct Case {
         const char *entry;
         const char *description;
     };
     const Case cases[] = {
-        {"USB Motion[0]", "USB Motion"},   {"Axis [2] box[1]", "Axis [2] box"}, {"A[1][12]", "A[1]"},
-        {"[3]", ""},                       {"", ""},                            {"A[x]", "A[x]"},
-        {"A[]", "A[]"},                    {"A[1]b", "A[1]b"},
+        {"USB Motion[0]", "USB Motion"},
+        {"Axis [2] box[1]", "Axis [2] box"},
+        {"A[1][12]", "A[1]"},
+        {"[3]", ""},
+        {"", ""},
+        {"A[x]", "A[x]"},
+        {"A[]", "A[]"},
+        {"A[1]b", "A[1]b"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(DescriptionOfEntry(QString::fromUtf8(c.entry)), QString::fromUtf8(c.description)) << c.entry;
 }
 
-TEST(DeviceList, EntriesKeepTheirDeviceNumbers)
-{
+TEST(DeviceList, EntriesKeepTheirDeviceNumbers) {
     RecordingLibrary library;
     CommandLayer layer(library.Table());
     library.devices = {"A", "Axis [2] box", "%1 odd", "B"};

@@ -21,8 +21,7 @@ namespace {
 class LayoutTest : public DialogTest {
 protected:
     // Identifiers along the focus chain from the first focusable control.
-    static std::vector<int> TabOrder(QWidget *dialog, int first)
-    {
+    static std::vector<int> TabOrder(QWidget *dialog, int first) {
         std::vector<int> ids;
         QWidget *start = dialog->findChild<QWidget *>(QString::number(first));
         QWidget *w = start;
@@ -33,8 +32,7 @@ protected:
         } while (w != start && ids.size() < 100);
         return ids;
     }
-    static void ExpectAt(QWidget *dialog, int id, int x, int y, int w)
-    {
+    static void ExpectAt(QWidget *dialog, int id, int x, int y, int w) {
         const DialogUnits units(DialogFont());
         const QRect geometry = dialog->findChild<QWidget *>(QString::number(id))->geometry();
         EXPECT_EQ(geometry.topLeft(), QPoint(units.X(x), units.Y(y))) << id;
@@ -42,8 +40,7 @@ protected:
     }
 };
 
-TEST_F(LayoutTest, DialogUnitsFollowTheDialogFont)
-{
+TEST_F(LayoutTest, DialogUnitsFollowTheDialogFont) {
     const DialogUnits units(DialogFont());
     EXPECT_GT(units.BaseX(), 3);
     EXPECT_GT(units.BaseY(), 8);
@@ -53,24 +50,21 @@ TEST_F(LayoutTest, DialogUnitsFollowTheDialogFont)
     ExpectAt(main.get(), 1015, 288, 156, 60);
 }
 
-TEST_F(LayoutTest, MainDialogTabOrderIsTheResourceOrder)
-{
+TEST_F(LayoutTest, MainDialogTabOrderIsTheResourceOrder) {
     EXPECT_THAT(TabOrder(main.get(), 1042),
-                ElementsAreArray({1042, 1043, 1044, 1001, 1002, 1003, 1004, 1009, 1007, 1005, 1006, 1008, 1, 1000,
-                                  1010, 1011, 1012, 1013, 1014, 1015}));
+                ElementsAreArray({1042, 1043, 1044, 1001, 1002, 1003, 1004, 1009, 1007, 1005,
+                                  1006, 1008, 1,    1000, 1010, 1011, 1012, 1013, 1014, 1015}));
     EXPECT_NE(main->findChild<QComboBox *>("1042"), nullptr);
     EXPECT_NE(main->findChild<PointGrid *>("1000"), nullptr);
     EXPECT_FALSE(main->findChild<QWidget *>("1045")->isVisible());
     const auto groups = main->findChildren<QGroupBox *>();
     ASSERT_EQ(groups.size(), 3);
-    for (QGroupBox *group : groups)
-        EXPECT_EQ(group->property("controlId").toInt(), -1);
+    for (QGroupBox *group : groups) EXPECT_EQ(group->property("controlId").toInt(), -1);
     for (QPushButton *button : main->findChildren<QPushButton *>())
         EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
 }
 
-TEST_F(LayoutTest, SecondaryDialogsKeepTheirOrderAndDefaultButtons)
-{
+TEST_F(LayoutTest, SecondaryDialogsKeepTheirOrderAndDefaultButtons) {
     auto *teach = Open<TeachDialog>(1007);
     EXPECT_THAT(TabOrder(teach, 1),
                 ElementsAreArray({1, 1018, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027, 1028, 1029, 1030, 1031}));
@@ -84,8 +78,7 @@ TEST_F(LayoutTest, SecondaryDialogsKeepTheirOrderAndDefaultButtons)
     ExpectAt(origin, 1016, 102, 62, 70);
 
     auto *params = Open<ParamDialog>(1008);
-    EXPECT_THAT(TabOrder(params, 1),
-                ElementsAreArray({1, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1008}));
+    EXPECT_THAT(TabOrder(params, 1), ElementsAreArray({1, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1008}));
     EXPECT_EQ(params->windowTitle(), "设置参数");
     ExpectAt(params, 1040, 185, 60, 48);
 }

@@ -25,45 +25,38 @@ namespace {
 
 class MainDialogTest : public DialogTest {
 protected:
-    QStringList Entries()
-    {
+    QStringList Entries() {
         QStringList entries;
         auto *list = Control<QComboBox>(main.get(), 1042);
-        for (int i = 0; i < list->count(); ++i)
-            entries << list->itemText(i);
+        for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
         return entries;
     }
-    std::vector<std::string> DeviceCalls()
-    {
+    std::vector<std::string> DeviceCalls() {
         std::vector<std::string> calls;
-        for (const LibraryCall &call : library.Calls())
-            calls.push_back(Describe(call));
+        for (const LibraryCall &call : library.Calls()) calls.push_back(Describe(call));
         return calls;
     }
 };
 
-TEST_F(MainDialogTest, StartsDisconnectedAndSendsNothing)
-{
+TEST_F(MainDialogTest, StartsDisconnectedAndSendsNothing) {
     EXPECT_EQ(Control(main.get(), 1043)->text(), "连接设备");
     EXPECT_EQ(main->windowTitle(), "Dlg_Example_VELMO");
     EXPECT_TRUE(Entries().isEmpty());
     EXPECT_TRUE(library.Calls().empty());
 }
 
-TEST_F(MainDialogTest, SearchListsEachDescriptionWithItsDeviceNumber)
-{
+TEST_F(MainDialogTest, SearchListsEachDescriptionWithItsDeviceNumber) {
     library.devices = {"A", "B", "C"};
     library.unreadable = {1};
     Click(main.get(), 1044);
     EXPECT_EQ(Entries(), (QStringList{"A[0]", "C[2]"}));
     EXPECT_EQ(Control<QComboBox>(main.get(), 1042)->currentText(), "A[0]");
-    EXPECT_THAT(DeviceCalls(), ElementsAre("ListDevices 2147483648", "ListDevices 1073741826",
-                                           "ListDevices 1073741826", "ListDevices 1073741826"));
+    EXPECT_THAT(DeviceCalls(), ElementsAre("ListDevices 2147483648", "ListDevices 1073741826", "ListDevices 1073741826",
+                                           "ListDevices 1073741826"));
     EXPECT_THAT(prompts.messages, IsEmpty());
 }
 
-TEST_F(MainDialogTest, SearchFindingNothingSaysSo)
-{
+TEST_F(MainDialogTest, SearchFindingNothingSaysSo) {
     struct Case {
         const char *name;
         std::vector<std::string> devices;
@@ -80,8 +73,7 @@ TEST_F(MainDialogTest, SearchFindingNothingSaysSo)
     }
 }
 
-TEST_F(MainDialogTest, ConnectOpensTheSelectedDescriptionAndDisconnectCloses)
-{
+TEST_F(MainDialogTest, ConnectOpensTheSelectedDescriptionAndDisconnectCloses) {
     library.devices = {"Axis [2] box", "B"};
     Click(main.get(), 1044);
     library.Clear();
@@ -96,20 +88,17 @@ TEST_F(MainDialogTest, ConnectOpensTheSelectedDescriptionAndDisconnectCloses)
     EXPECT_EQ(library.Calls()[0].handle, FakeHandle(0));
     EXPECT_EQ(Control(main.get(), 1043)->text(), "连接设备");
     EXPECT_FALSE(layer.IsConnected());
-    for (const LibraryCall &call : library.Calls())
-        EXPECT_TRUE(call.lockHeld);
+    for (const LibraryCall &call : library.Calls()) EXPECT_TRUE(call.lockHeld);
 }
 
-TEST_F(MainDialogTest, ConnectWithAnEmptyListCannotOpen)
-{
+TEST_F(MainDialogTest, ConnectWithAnEmptyListCannotOpen) {
     Click(main.get(), 1043);
     EXPECT_THAT(DeviceCalls(), ElementsAre("OpenEx "));
     EXPECT_THAT(prompts.messages, ElementsAre(kCannotOpenDevice));
     EXPECT_EQ(Control(main.get(), 1043)->text(), "连接设备");
 }
 
-TEST_F(MainDialogTest, SearchWhileConnectedDisconnectsFirst)
-{
+TEST_F(MainDialogTest, SearchWhileConnectedDisconnectsFirst) {
     Connect();
     Click(main.get(), 1044);
     EXPECT_THAT(DeviceCalls(), ElementsAre("Close", "ListDevices 2147483648", "ListDevices 1073741826"));
@@ -118,8 +107,7 @@ TEST_F(MainDialogTest, SearchWhileConnectedDisconnectsFirst)
     EXPECT_THAT(prompts.messages, ElementsAre(kNotConnected));
 }
 
-TEST_F(MainDialogTest, ClearErrorsWritesErrorOfEachAxis)
-{
+TEST_F(MainDialogTest, ClearErrorsWritesErrorOfEachAxis) {
     Click(main.get(), 1006);
     EXPECT_THAT(prompts.messages, ElementsAre(kNotConnected));
     EXPECT_TRUE(library.Lines().empty());
@@ -130,8 +118,7 @@ TEST_F(MainDialogTest, ClearErrorsWritesErrorOfEachAxis)
     EXPECT_THAT(prompts.messages, IsEmpty());
 }
 
-TEST_F(MainDialogTest, ReturnToOriginQueuesTheMoveToTheOriginPosition)
-{
+TEST_F(MainDialogTest, ReturnToOriginQueuesTheMoveToTheOriginPosition) {
     struct Case {
         int button;
         int axis;
@@ -151,10 +138,9 @@ TEST_F(MainDialogTest, ReturnToOriginQueuesTheMoveToTheOriginPosition)
     EXPECT_THAT(prompts.messages, IsEmpty());
 }
 
-TEST_F(MainDialogTest, ReturnToOriginWithoutAFoundOriginSendsNothingFurther)
-{
+TEST_F(MainDialogTest, ReturnToOriginWithoutAFoundOriginSendsNothingFurther) {
     Connect();
-    library.values["rd status 1"] = 0xFFF7;   // every bit but bit 3
+    library.values["rd status 1"] = 0xFFF7;  // every bit but bit 3
     Click(main.get(), 1003);
     EXPECT_THAT(library.Lines(), ElementsAre("RD0 rd status 1"));
     EXPECT_THAT(prompts.messages, ElementsAre(kSearchOriginFirst));
@@ -162,30 +148,27 @@ TEST_F(MainDialogTest, ReturnToOriginWithoutAFoundOriginSendsNothingFurther)
     library.Clear();
     prompts.messages.clear();
     library.values["rd status 2"] = 8;
-    library.SetHook([](const LibraryCall &, int32_t *) -> std::optional<int32_t> { return 3; });   // read fails
+    library.SetHook([](const LibraryCall &, int32_t *) -> std::optional<int32_t> { return 3; });  // read fails
     Click(main.get(), 1004);
     EXPECT_THAT(library.Lines(), ElementsAre("RD0 rd status 2"));
     EXPECT_THAT(prompts.messages, ElementsAre(kSearchOriginFirst));
 }
 
-TEST_F(MainDialogTest, ReturnToOriginRepeatsTheQueuedLinesOnTen)
-{
+TEST_F(MainDialogTest, ReturnToOriginRepeatsTheQueuedLinesOnTen) {
     Connect();
     library.values["rd status 0"] = 8;
     library.values["rd hmposp 0"] = 77;
     library.SetHook([n = 0](const LibraryCall &call, int32_t *) mutable -> std::optional<int32_t> {
-        if (call.channel == 1 && n++ < 2)
-            return 10;
+        if (call.channel == 1 && n++ < 2) return 10;
         return std::nullopt;
     });
     Click(main.get(), 1002);
-    EXPECT_THAT(library.Lines(), ElementsAre("RD0 rd status 0", "WR0 wr profile 1 0", "RD0 rd hmposp 0",
-                                             "WR1 wr tgpos 77 0", "WR1 wr tgpos 77 0", "WR1 wr tgpos 77 0",
-                                             "WR1 wr mov -1 0"));
+    EXPECT_THAT(library.Lines(),
+                ElementsAre("RD0 rd status 0", "WR0 wr profile 1 0", "RD0 rd hmposp 0", "WR1 wr tgpos 77 0",
+                            "WR1 wr tgpos 77 0", "WR1 wr tgpos 77 0", "WR1 wr mov -1 0"));
 }
 
-TEST_F(MainDialogTest, EveryButtonSaysNotConnectedWithoutADevice)
-{
+TEST_F(MainDialogTest, EveryButtonSaysNotConnectedWithoutADevice) {
     for (int button : {1001, 1002, 1003, 1004, 1006, 1009}) {
         prompts.messages.clear();
         Click(main.get(), button);
@@ -197,8 +180,7 @@ TEST_F(MainDialogTest, EveryButtonSaysNotConnectedWithoutADevice)
 
 class CommandFileButtonTest : public MainDialogTest {
 protected:
-    QString Write(const char *name, const QByteArray &bytes)
-    {
+    QString Write(const char *name, const QByteArray &bytes) {
         QFile file(dir.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -207,8 +189,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(CommandFileButtonTest, SendsTheChosenFile)
-{
+TEST_F(CommandFileButtonTest, SendsTheChosenFile) {
     Connect();
     prompts.fileName = Write("limits.txt", "wr maxvel 50000 0\r\nwr accel 20000 0");
     Click(main.get(), 1009);
@@ -217,8 +198,7 @@ TEST_F(CommandFileButtonTest, SendsTheChosenFile)
     EXPECT_THAT(prompts.messages, IsEmpty());
 }
 
-TEST_F(CommandFileButtonTest, CancelOrAFileThatCannotBeOpened)
-{
+TEST_F(CommandFileButtonTest, CancelOrAFileThatCannotBeOpened) {
     Connect();
     prompts.fileName.reset();
     Click(main.get(), 1009);
@@ -232,8 +212,7 @@ TEST_F(CommandFileButtonTest, CancelOrAFileThatCannotBeOpened)
     EXPECT_TRUE(library.Lines().empty());
 }
 
-TEST_F(MainDialogTest, TheMotionDisplayShowsVelocitiesAndPositions)
-{
+TEST_F(MainDialogTest, TheMotionDisplayShowsVelocitiesAndPositions) {
     Connect();
     const int32_t velocities[] = {120, -5, 0};
     const int32_t positions[] = {1000, 500, -250};
@@ -242,11 +221,10 @@ TEST_F(MainDialogTest, TheMotionDisplayShowsVelocitiesAndPositions)
         library.values["rd encp " + std::to_string(axis)] = positions[axis];
     }
     main->StatusTick();
-    EXPECT_THAT(library.Lines(), ElementsAre("RD0 rd curvel 0", "RD0 rd curvel 1", "RD0 rd curvel 2",
-                                             "RD0 rd encp 0", "RD0 rd encp 1", "RD0 rd encp 2"));
+    EXPECT_THAT(library.Lines(), ElementsAre("RD0 rd curvel 0", "RD0 rd curvel 1", "RD0 rd curvel 2", "RD0 rd encp 0",
+                                             "RD0 rd encp 1", "RD0 rd encp 2"));
     const char *shown[] = {"120", "-5", "0", "1000", "500", "-250"};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(Text(main.get(), 1010 + i), shown[i]) << 1010 + i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Text(main.get(), 1010 + i), shown[i]) << 1010 + i;
 
     library.SetHook([](const LibraryCall &call, int32_t *) -> std::optional<int32_t> {
         return call.line == "rd encp 1" ? std::optional<int32_t>(3) : std::nullopt;
@@ -254,12 +232,11 @@ TEST_F(MainDialogTest, TheMotionDisplayShowsVelocitiesAndPositions)
     library.values["rd encp 1"] = 999;
     library.values["rd encp 2"] = 7;
     main->StatusTick();
-    EXPECT_EQ(Text(main.get(), 1014), "500");   // a failed read keeps the old text
+    EXPECT_EQ(Text(main.get(), 1014), "500");  // a failed read keeps the old text
     EXPECT_EQ(Text(main.get(), 1015), "7");
 }
 
-TEST_F(MainDialogTest, EnterOutsideTheCellEditorDoesNothing)
-{
+TEST_F(MainDialogTest, EnterOutsideTheCellEditorDoesNothing) {
     Connect();
     bool closed = false;
     QObject::connect(main.get(), &QDialog::finished, [&] { closed = true; });
@@ -275,8 +252,7 @@ TEST_F(MainDialogTest, EnterOutsideTheCellEditorDoesNothing)
     EXPECT_THAT(prompts.messages, IsEmpty());
 }
 
-TEST_F(MainDialogTest, TeachTwiceOpensTwoIndependentDialogs)
-{
+TEST_F(MainDialogTest, TeachTwiceOpensTwoIndependentDialogs) {
     auto *first = Open<TeachDialog>(1007);
     auto *second = Open<TeachDialog>(1007);
     ASSERT_NE(first, second);
@@ -289,30 +265,24 @@ TEST_F(MainDialogTest, TeachTwiceOpensTwoIndependentDialogs)
     EXPECT_EQ(main->findChildren<TeachDialog *>().size(), 1);
 }
 
-TEST_F(MainDialogTest, TheActionButtonsAreDisabledAndEnabledTogether)
-{
+TEST_F(MainDialogTest, TheActionButtonsAreDisabledAndEnabledTogether) {
     const int actions[] = {1001, 1002, 1003, 1004, 1009, 1007, 1005, 1006, 1008};
     main->DisableMainButtons(1001);
-    for (int id : actions)
-        EXPECT_EQ(Control(main.get(), id)->isEnabled(), id == 1001) << id;
-    for (int id : {1043, 1044, 1})
-        EXPECT_TRUE(Control(main.get(), id)->isEnabled()) << id;
+    for (int id : actions) EXPECT_EQ(Control(main.get(), id)->isEnabled(), id == 1001) << id;
+    for (int id : {1043, 1044, 1}) EXPECT_TRUE(Control(main.get(), id)->isEnabled()) << id;
     main->DisableMainButtons(0);
     EXPECT_FALSE(Control(main.get(), 1001)->isEnabled());
     main->EnableMainButtons();
-    for (int id : actions)
-        EXPECT_TRUE(Control(main.get(), id)->isEnabled()) << id;
+    for (int id : actions) EXPECT_TRUE(Control(main.get(), id)->isEnabled()) << id;
 }
 
-TEST_F(MainDialogTest, SystemCommandSixteenShowsTheAboutBox)
-{
+TEST_F(MainDialogTest, SystemCommandSixteenShowsTheAboutBox) {
     QString caption, version;
     QTimer::singleShot(0, [&] {
         if (auto *about = qobject_cast<AboutDialog *>(QApplication::activeModalWidget())) {
             caption = about->windowTitle();
             for (QLabel *label : about->findChildren<QLabel *>()) {
-                if (label->text().startsWith("velmo_dlgdemo"))
-                    version = label->text();
+                if (label->text().startsWith("velmo_dlgdemo")) version = label->text();
             }
             about->findChild<QPushButton *>("1")->click();
         }
@@ -324,8 +294,7 @@ TEST_F(MainDialogTest, SystemCommandSixteenShowsTheAboutBox)
 
 // The window's menu (the right mouse button on the dialog) ends with a
 // separator and the about entry of string resource 101, which opens the box.
-TEST_F(MainDialogTest, TheWindowMenuOffersTheAboutEntry)
-{
+TEST_F(MainDialogTest, TheWindowMenuOffersTheAboutEntry) {
     QStringList entries;
     bool aboutShown = false;
     QTimer::singleShot(0, [&] {
@@ -334,8 +303,7 @@ TEST_F(MainDialogTest, TheWindowMenuOffersTheAboutEntry)
         QAction *about = nullptr;
         for (QAction *action : menu->actions()) {
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-            if (!action->isSeparator())
-                about = action;
+            if (!action->isSeparator()) about = action;
         }
         QTimer::singleShot(0, [&] {
             if (auto *box = qobject_cast<AboutDialog *>(QApplication::activeModalWidget())) {
@@ -353,8 +321,7 @@ TEST_F(MainDialogTest, TheWindowMenuOffersTheAboutEntry)
     EXPECT_TRUE(aboutShown);
 }
 
-TEST_F(MainDialogTest, CloseClosesTheDeviceAndEnds)
-{
+TEST_F(MainDialogTest, CloseClosesTheDeviceAndEnds) {
     Connect();
     Click(main.get(), 1);
     EXPECT_FALSE(main->isVisible());

@@ -16,8 +16,7 @@ namespace {
 
 class OriginDialogTest : public DialogTest {};
 
-TEST_F(OriginDialogTest, OpeningShowsTheActionCodeOfX)
-{
+TEST_F(OriginDialogTest, OpeningShowsTheActionCodeOfX) {
     Connect();
     library.values["rd homeseq 0"] = 32771;
     auto *origin = Open<OriginDialog>(1005);
@@ -27,8 +26,7 @@ TEST_F(OriginDialogTest, OpeningShowsTheActionCodeOfX)
     EXPECT_EQ(origin->windowTitle(), "设置原点");
 }
 
-TEST_F(OriginDialogTest, ChoosingAnAxisReadsItsHomeSeq)
-{
+TEST_F(OriginDialogTest, ChoosingAnAxisReadsItsHomeSeq) {
     Connect();
     auto *origin = Open<OriginDialog>(1005);
     library.Clear();
@@ -39,8 +37,7 @@ TEST_F(OriginDialogTest, ChoosingAnAxisReadsItsHomeSeq)
     EXPECT_THAT(library.Lines(), ElementsAre("RD0 rd homeseq 1"));
 }
 
-TEST_F(OriginDialogTest, SearchAndSetHomeWriteTheirValues)
-{
+TEST_F(OriginDialogTest, SearchAndSetHomeWriteTheirValues) {
     struct Case {
         int button;
         const char *code;
@@ -69,8 +66,7 @@ TEST_F(OriginDialogTest, SearchAndSetHomeWriteTheirValues)
     EXPECT_THAT(prompts.messages, IsEmpty());
 }
 
-TEST_F(OriginDialogTest, WithoutADeviceEveryButtonSaysSoAndTheMarkStays)
-{
+TEST_F(OriginDialogTest, WithoutADeviceEveryButtonSaysSoAndTheMarkStays) {
     auto *origin = Open<OriginDialog>(1005);
     EXPECT_THAT(prompts.messages, IsEmpty());
     EXPECT_TRUE(Control<QRadioButton>(origin, 1011)->isChecked());
@@ -87,9 +83,9 @@ TEST_F(OriginDialogTest, WithoutADeviceEveryButtonSaysSoAndTheMarkStays)
     EXPECT_TRUE(library.Calls().empty());
 }
 
-TEST_F(OriginDialogTest, EnterPressesTheDefaultButton)
-{
-    for (QDialog *dialog : {static_cast<QDialog *>(Open<OriginDialog>(1005)), static_cast<QDialog *>(Open<ParamDialog>(1008))}) {
+TEST_F(OriginDialogTest, EnterPressesTheDefaultButton) {
+    for (QDialog *dialog :
+         {static_cast<QDialog *>(Open<OriginDialog>(1005)), static_cast<QDialog *>(Open<ParamDialog>(1008))}) {
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         QTest::keyClick(dialog->findChild<QWidget *>("1014") ? dialog->findChild<QWidget *>("1014")
@@ -101,8 +97,7 @@ TEST_F(OriginDialogTest, EnterPressesTheDefaultButton)
 
 // With the focus on another push button, Enter presses that button, as in
 // any dialog of the window system, and the dialog stays open.
-TEST_F(OriginDialogTest, EnterPressesTheFocusedPushButton)
-{
+TEST_F(OriginDialogTest, EnterPressesTheFocusedPushButton) {
     Connect();
     struct Case {
         QDialog *dialog;
@@ -110,8 +105,8 @@ TEST_F(OriginDialogTest, EnterPressesTheFocusedPushButton)
         size_t lines;
     };
     const Case cases[] = {
-        {Open<OriginDialog>(1005), 1017, 2},   // profile, sethome
-        {Open<ParamDialog>(1008), 1008, 9},    // the nine limits
+        {Open<OriginDialog>(1005), 1017, 2},  // profile, sethome
+        {Open<ParamDialog>(1008), 1008, 9},   // the nine limits
     };
     for (const Case &c : cases) {
         c.dialog->activateWindow();
@@ -127,8 +122,7 @@ TEST_F(OriginDialogTest, EnterPressesTheFocusedPushButton)
 
 class ParamDialogTest : public DialogTest {};
 
-TEST_F(ParamDialogTest, OpeningReadsTheNineLimitsAxisByAxis)
-{
+TEST_F(ParamDialogTest, OpeningReadsTheNineLimitsAxisByAxis) {
     Connect();
     const char *names[] = {"maxvel", "accel", "jerk"};
     std::vector<std::string> expected;
@@ -148,14 +142,12 @@ TEST_F(ParamDialogTest, OpeningReadsTheNineLimitsAxisByAxis)
     // Writing right after opening writes back what was read, in the same order.
     library.Clear();
     Click(params, 1008);
-    EXPECT_THAT(library.Lines(),
-                ElementsAre("WR0 wr maxvel 1000 0", "WR0 wr accel 2000 0", "WR0 wr jerk 3000 0",
-                            "WR0 wr maxvel 1001 1", "WR0 wr accel 2001 1", "WR0 wr jerk 3001 1",
-                            "WR0 wr maxvel 1002 2", "WR0 wr accel 2002 2", "WR0 wr jerk 3002 2"));
+    EXPECT_THAT(library.Lines(), ElementsAre("WR0 wr maxvel 1000 0", "WR0 wr accel 2000 0", "WR0 wr jerk 3000 0",
+                                             "WR0 wr maxvel 1001 1", "WR0 wr accel 2001 1", "WR0 wr jerk 3001 1",
+                                             "WR0 wr maxvel 1002 2", "WR0 wr accel 2002 2", "WR0 wr jerk 3002 2"));
 }
 
-TEST_F(ParamDialogTest, EmptyOrNonNumericBoxesWriteZeroAndFailuresDoNotStop)
-{
+TEST_F(ParamDialogTest, EmptyOrNonNumericBoxesWriteZeroAndFailuresDoNotStop) {
     Connect();
     auto *params = Open<ParamDialog>(1008);
     SetText(params, 1033, "50000");
@@ -172,8 +164,7 @@ TEST_F(ParamDialogTest, EmptyOrNonNumericBoxesWriteZeroAndFailuresDoNotStop)
     EXPECT_THAT(prompts.messages, IsEmpty());
 }
 
-TEST_F(ParamDialogTest, TwoDialogsShowTheValuesOfTheirOwnOpening)
-{
+TEST_F(ParamDialogTest, TwoDialogsShowTheValuesOfTheirOwnOpening) {
     Connect();
     library.values["rd maxvel 0"] = 1;
     auto *first = Open<ParamDialog>(1008);
@@ -183,11 +174,9 @@ TEST_F(ParamDialogTest, TwoDialogsShowTheValuesOfTheirOwnOpening)
     EXPECT_EQ(Text(second, 1032), "2");
 }
 
-TEST_F(ParamDialogTest, WithoutADeviceTheBoxesStayEmptyAndSetSaysSo)
-{
+TEST_F(ParamDialogTest, WithoutADeviceTheBoxesStayEmptyAndSetSaysSo) {
     auto *params = Open<ParamDialog>(1008);
-    for (int id = 1032; id <= 1040; ++id)
-        EXPECT_TRUE(Text(params, id).isEmpty()) << id;
+    for (int id = 1032; id <= 1040; ++id) EXPECT_TRUE(Text(params, id).isEmpty()) << id;
     EXPECT_THAT(prompts.messages, IsEmpty());
     Click(params, 1008);
     EXPECT_THAT(prompts.messages, ElementsAre(kNotConnected));

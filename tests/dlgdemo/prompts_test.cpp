@@ -10,8 +10,7 @@
 
 namespace {
 
-TEST(DialogPrompts, AMessageIsAModalWarningWithOkCaptionedWithTheProgramName)
-{
+TEST(DialogPrompts, AMessageIsAModalWarningWithOkCaptionedWithTheProgramName) {
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
@@ -31,8 +30,7 @@ TEST(DialogPrompts, AMessageIsAModalWarningWithOkCaptionedWithTheProgramName)
     EXPECT_EQ(buttons, QMessageBox::Ok);
 }
 
-TEST(DialogPrompts, TheCommandFileDialogOffersTextFilesFirst)
-{
+TEST(DialogPrompts, TheCommandFileDialogOffersTextFilesFirst) {
     QStringList filters;
     QString selected, suffix;
     QTimer::singleShot(0, [&] {
@@ -45,7 +43,7 @@ TEST(DialogPrompts, TheCommandFileDialogOffersTextFilesFirst)
     });
     EXPECT_FALSE(DialogPrompts().CommandFileName(nullptr).has_value());
     EXPECT_EQ(filters, (QStringList{"txt(*.TXT) (*.txt)", "All Files (*.*) (*)"}));
-    EXPECT_EQ(selected, "txt(*.TXT)");   // shown without its pattern
+    EXPECT_EQ(selected, "txt(*.TXT)");  // shown without its pattern
     EXPECT_EQ(suffix, "txt");
 }
 

@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     // CTest sets the offscreen platform; test discovery runs without it.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -22,11 +22,11 @@ struct LibraryCall {
         : fn(f), line(std::move(l)), channel(c), handle(h) {}
 
     LibraryFn fn;
-    std::string line;          // the text line; the description for OpenEx
-    int channel = -1;          // the channel flag (-1: the function has none)
+    std::string line;  // the text line; the description for OpenEx
+    int channel = -1;  // the channel flag (-1: the function has none)
     FT_HANDLE handle = nullptr;
-    bool lockHeld = false;     // CommandLock held by the calling thread
-    int overlapping = 0;       // other library calls in progress at the time
+    bool lockHeld = false;  // CommandLock held by the calling thread
+    int overlapping = 0;    // other library calls in progress at the time
     std::thread::id thread;
 };
 
@@ -40,7 +40,7 @@ public:
     // it, store a read value, block, or change the program's state.
     using Hook = std::function<std::optional<int32_t>(const LibraryCall &, int32_t *value)>;
 
-    RecordingLibrary();    // becomes the table's target; one at a time
+    RecordingLibrary();  // becomes the table's target; one at a time
     ~RecordingLibrary();
 
     const LibraryTable &Table() const;
@@ -48,7 +48,7 @@ public:
 
     // The script.
     std::vector<std::string> devices{"Velmo Virtual Controller"};
-    std::set<uint32_t> unreadable;          // indices whose description fails
+    std::set<uint32_t> unreadable;  // indices whose description fails
     bool countFails = false;
     std::map<std::string, int32_t> values;  // rd line -> value stored
     void SetHook(Hook hook);
@@ -65,7 +65,7 @@ private:
     const CommandLayer *m_layer = nullptr;
     mutable std::mutex m_mutex;
     std::vector<LibraryCall> m_calls;
-    std::shared_ptr<Hook> m_hook;   // shared, so that a hook's own state persists
+    std::shared_ptr<Hook> m_hook;  // shared, so that a hook's own state persists
     int m_inCall = 0;
 };
 

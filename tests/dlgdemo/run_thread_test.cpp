@@ -19,25 +19,22 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr int kWaitMs = 20000;   // bound on waiting for the worker thread
+constexpr int kWaitMs = 20000;  // bound on waiting for the worker thread
 
 // Holds a library call of the worker until the test opens it.
 class Gate {
 public:
-    void Arrive()
-    {
+    void Arrive() {
         std::unique_lock lock(m_mutex);
         m_reached = true;
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return m_open; });
     }
-    bool WaitReached()
-    {
+    bool WaitReached() {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return m_reached; });
     }
-    void Open()
-    {
+    void Open() {
         std::lock_guard lock(m_mutex);
         m_open = true;
         m_changed.notify_all();
@@ -57,21 +54,18 @@ class RunThreadTest : public DialogTest {
 protected:
     RunThreadTest() : DialogTest(false) {}
 
-    void SetPoints(const std::vector<PointTexts> &rows)
-    {
+    void SetPoints(const std::vector<PointTexts> &rows) {
         for (size_t r = 0; r < rows.size(); ++r) {
             for (int c = 1; c <= 3; ++c)
                 main->Points().SetTextMatrix(static_cast<int>(r) + 1, c, rows[r][static_cast<size_t>(c - 1)]);
         }
     }
     QString RunCaption() { return Control(main.get(), 1001)->text(); }
-    bool WaitIdle()
-    {
+    bool WaitIdle() {
         return QTest::qWaitFor([&] { return RunCaption() == "自动运行" && !main->RunInProgress(); }, kWaitMs);
     }
     // The lines the worker sent.
-    std::vector<std::string> WorkerLines()
-    {
+    std::vector<std::string> WorkerLines() {
         std::vector<std::string> lines;
         for (const LibraryCall &call : library.Calls()) {
             if (call.thread != std::this_thread::get_id() && call.fn != LibraryFn::Close)
@@ -79,8 +73,7 @@ protected:
         }
         return lines;
     }
-    void ExpectSerialised()
-    {
+    void ExpectSerialised() {
         for (const LibraryCall &call : library.Calls()) {
             EXPECT_TRUE(call.lockHeld) << Describe(call);
             EXPECT_EQ(call.overlapping, 0) << Describe(call);
@@ -88,14 +81,12 @@ protected:
     }
 };
 
-TEST_F(RunThreadTest, StopBetweenRowsAndASecondPressWhileStopping)
-{
+TEST_F(RunThreadTest, StopBetweenRowsAndASecondPressWhileStopping) {
     Connect();
     SetPoints({{"1000", "500", "-250"}, {"0", "0", "0"}});
     Gate gate;
     library.SetHook([&](const LibraryCall &call, int32_t *) -> std::optional<int32_t> {
-        if (call.line == "wt proffin 0")
-            gate.Arrive();   // the worker is inside the last line of row 1
+        if (call.line == "wt proffin 0") gate.Arrive();  // the worker is inside the last line of row 1
         return std::nullopt;
     });
     Click(main.get(), 1001);
@@ -105,35 +96,33 @@ TEST_F(RunThreadTest, StopBetweenRowsAndASecondPressWhileStopping)
     EXPECT_FALSE(Control(main.get(), 1007)->isEnabled());
     ASSERT_TRUE(gate.WaitReached());
 
-    Click(main.get(), 1001);   // stop request
+    Click(main.get(), 1001);  // stop request
     EXPECT_FALSE(layer.RunActive());
     EXPECT_EQ(RunCaption(), "停止");
-    Click(main.get(), 1001);   // pressed again while the worker finishes its row
+    Click(main.get(), 1001);  // pressed again while the worker finishes its row
     EXPECT_FALSE(layer.RunActive());
     gate.Open();
     ASSERT_TRUE(WaitIdle());
 
     const auto lines = WorkerLines();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "WR0 wr profile 1 0"), 1);   // one worker only
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "WR0 wr profile 1 0"), 1);  // one worker only
     EXPECT_EQ(lines.back(), "WT wt proffin 0");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "WR1 wr tgpos 0 0"), 0);   // row 2 never started
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "WR1 wr tgpos 0 0"), 0);  // row 2 never started
     EXPECT_THAT(prompts.messages, IsEmpty());
     EXPECT_TRUE(Control(main.get(), 1007)->isEnabled());
-    EXPECT_FALSE(main->findChild<QTimer *>("statusTimer")->isActive());   // the display stops changing
+    EXPECT_FALSE(main->findChild<QTimer *>("statusTimer")->isActive());  // the display stops changing
     ExpectSerialised();
 }
 
 // The operator edits the point table while the worker goes through it: the
 // worker sees each edit at the next visit of the row, never a torn text.
-TEST_F(RunThreadTest, EditsDuringARunAreSeenAtTheNextVisitOfTheRow)
-{
+TEST_F(RunThreadTest, EditsDuringARunAreSeenAtTheNextVisitOfTheRow) {
     Connect();
     SetPoints({{"10", "0", "0"}, {"20", "0", "0"}});
     Gate gate;
     library.SetHook([&](const LibraryCall &call, int32_t *) -> std::optional<int32_t> {
-        if (call.line == "wr tgpos 10 0")
-            gate.Arrive();   // the worker is inside row 1
+        if (call.line == "wr tgpos 10 0") gate.Arrive();  // the worker is inside row 1
         return std::nullopt;
     });
     Click(main.get(), 1001);
@@ -141,8 +130,7 @@ TEST_F(RunThreadTest, EditsDuringARunAreSeenAtTheNextVisitOfTheRow)
     main->Points().SetTextMatrix(1, 1, "11");
     gate.Open();
     // Keep editing row 2 while the worker runs through the table.
-    for (int i = 0; i < 200; ++i)
-        main->Points().SetTextMatrix(2, 1, QString::number(1000 + i));
+    for (int i = 0; i < 200; ++i) main->Points().SetTextMatrix(2, 1, QString::number(1000 + i));
     main->Points().SetTextMatrix(2, 1, "22");
     const auto sent = [&](const std::string &line) {
         const auto lines = WorkerLines();
@@ -154,8 +142,7 @@ TEST_F(RunThreadTest, EditsDuringARunAreSeenAtTheNextVisitOfTheRow)
     ASSERT_TRUE(WaitIdle());
     // Every target is a text the cell held at some time.
     for (const std::string &line : WorkerLines()) {
-        if (line.rfind("WR1 wr tgpos ", 0) != 0)
-            continue;
+        if (line.rfind("WR1 wr tgpos ", 0) != 0) continue;
         const int target = std::stoi(line.substr(13));
         EXPECT_TRUE(target == 10 || target == 11 || target == 20 || target == 22 || (target >= 1000 && target < 1200))
             << line;
@@ -164,19 +151,15 @@ TEST_F(RunThreadTest, EditsDuringARunAreSeenAtTheNextVisitOfTheRow)
     ExpectSerialised();
 }
 
-TEST_F(RunThreadTest, DisplayReadsPassBetweenTheWorkersAttempts)
-{
+TEST_F(RunThreadTest, DisplayReadsPassBetweenTheWorkersAttempts) {
     Connect();
     SetPoints({{"1000", "500", "-250"}});
     std::atomic<bool> displayRead = false;
     std::atomic<int> attempts = 0;
     library.SetHook([&](const LibraryCall &call, int32_t *) -> std::optional<int32_t> {
-        if (call.line == "rd curvel 0")
-            displayRead = true;
-        if (call.line == "wr tgpos 1000 0" && !displayRead)
-            return ++attempts < 10'000'000 ? 10 : 7;
-        if (call.line == "wt proffin 0")
-            layer.SetRunActive(false);
+        if (call.line == "rd curvel 0") displayRead = true;
+        if (call.line == "wr tgpos 1000 0" && !displayRead) return ++attempts < 10'000'000 ? 10 : 7;
+        if (call.line == "wt proffin 0") layer.SetRunActive(false);
         return std::nullopt;
     });
     Click(main.get(), 1001);
@@ -188,8 +171,7 @@ TEST_F(RunThreadTest, DisplayReadsPassBetweenTheWorkersAttempts)
     ExpectSerialised();
 }
 
-TEST_F(RunThreadTest, DisconnectOrSearchDuringARunEndsItWithRunFailed)
-{
+TEST_F(RunThreadTest, DisconnectOrSearchDuringARunEndsItWithRunFailed) {
     SetPoints({{"1000", "500", "-250"}, {"0", "0", "0"}});
     for (int button : {1043, 1044}) {
         Connect();
@@ -241,8 +223,7 @@ TEST_F(RunThreadTest, DisconnectOrSearchDuringARunEndsItWithRunFailed)
 
 // With an empty first row the worker sends nothing, so no failing call can
 // end its run: the disconnect itself ends it, without a message.
-TEST_F(RunThreadTest, ADisconnectEndsARunThatHasNothingToSend)
-{
+TEST_F(RunThreadTest, ADisconnectEndsARunThatHasNothingToSend) {
     Connect();
     Click(main.get(), 1001);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -260,8 +241,7 @@ TEST_F(RunThreadTest, ADisconnectEndsARunThatHasNothingToSend)
                                            "RD0 rd pos 0", "RD0 rd pos 1", "RD0 rd pos 2"));
 }
 
-TEST_F(RunThreadTest, ClosingDuringARunStopsItClosesTheDeviceAndLeavesNoMessage)
-{
+TEST_F(RunThreadTest, ClosingDuringARunStopsItClosesTheDeviceAndLeavesNoMessage) {
     Connect();
     SetPoints({{"1000", "500", "-250"}, {"0", "0", "0"}});
     Click(main.get(), 1001);
@@ -270,7 +250,7 @@ TEST_F(RunThreadTest, ClosingDuringARunStopsItClosesTheDeviceAndLeavesNoMessage)
     QObject::connect(main.get(), &QDialog::finished, [&] { ended = true; });
     Click(main.get(), 1);
     EXPECT_TRUE(ended);
-    EXPECT_FALSE(main->RunInProgress());   // joined before the dialog ended
+    EXPECT_FALSE(main->RunInProgress());  // joined before the dialog ended
     EXPECT_FALSE(layer.IsConnected());
     QApplication::processEvents();
     EXPECT_THAT(prompts.messages, IsEmpty());

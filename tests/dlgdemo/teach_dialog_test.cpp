@@ -16,15 +16,13 @@ namespace {
 
 class TeachDialogTest : public DialogTest {
 protected:
-    TeachDialog *OpenTeach()
-    {
+    TeachDialog *OpenTeach() {
         library.Clear();
         return Open<TeachDialog>(1007);
     }
 };
 
-TEST_F(TeachDialogTest, OpeningConnectedShowsTheJogRatios)
-{
+TEST_F(TeachDialogTest, OpeningConnectedShowsTheJogRatios) {
     Connect();
     library.values["rd jogscale 0"] = 1073741824;
     library.values["rd jogscale 1"] = 2147483647;
@@ -40,17 +38,14 @@ TEST_F(TeachDialogTest, OpeningConnectedShowsTheJogRatios)
     EXPECT_EQ(teach->Table().Rows(), 11);
 }
 
-TEST_F(TeachDialogTest, OpeningDisconnectedLeavesTheRatiosEmpty)
-{
+TEST_F(TeachDialogTest, OpeningDisconnectedLeavesTheRatiosEmpty) {
     TeachDialog *teach = OpenTeach();
-    for (int id : {1026, 1027, 1028})
-        EXPECT_TRUE(Text(teach, id).isEmpty());
+    for (int id : {1026, 1027, 1028}) EXPECT_TRUE(Text(teach, id).isEmpty());
     EXPECT_TRUE(library.Calls().empty());
     EXPECT_THAT(prompts.messages, IsEmpty());
 }
 
-TEST_F(TeachDialogTest, AJogLastsWhileItsButtonIsHeld)
-{
+TEST_F(TeachDialogTest, AJogLastsWhileItsButtonIsHeld) {
     struct Case {
         int id;
         const char *axis;
@@ -76,8 +71,7 @@ TEST_F(TeachDialogTest, AJogLastsWhileItsButtonIsHeld)
     }
 }
 
-TEST_F(TeachDialogTest, AReleaseAnywhereStopsTheJog)
-{
+TEST_F(TeachDialogTest, AReleaseAnywhereStopsTheJog) {
     Connect();
     TeachDialog *teach = OpenTeach();
     QTest::mousePress(Control(teach, 1022), Qt::LeftButton);
@@ -87,7 +81,7 @@ TEST_F(TeachDialogTest, AReleaseAnywhereStopsTheJog)
     EXPECT_FALSE(teach->Jogging());
     EXPECT_THAT(library.Lines(), ElementsAre("WR0 wr jog 0 1"));
     EXPECT_FALSE(Control(teach, 1022)->isChecked());
-    EXPECT_THAT(prompts.messages, IsEmpty());   // 1029 did not see a click
+    EXPECT_THAT(prompts.messages, IsEmpty());  // 1029 did not see a click
 
     // Released over another window: the held jog button still gets it.
     QTest::mousePress(Control(teach, 1020), Qt::LeftButton);
@@ -98,8 +92,7 @@ TEST_F(TeachDialogTest, AReleaseAnywhereStopsTheJog)
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
-TEST_F(TeachDialogTest, LosingActivationOrClosingStopsTheJog)
-{
+TEST_F(TeachDialogTest, LosingActivationOrClosingStopsTheJog) {
     Connect();
     for (bool close : {false, true}) {
         TeachDialog *teach = OpenTeach();
@@ -116,8 +109,7 @@ TEST_F(TeachDialogTest, LosingActivationOrClosingStopsTheJog)
     }
 }
 
-TEST_F(TeachDialogTest, JogWithoutADeviceSaysSoAndSpringsBack)
-{
+TEST_F(TeachDialogTest, JogWithoutADeviceSaysSoAndSpringsBack) {
     TeachDialog *teach = OpenTeach();
     auto *button = Control(teach, 1020);
     QTest::mousePress(button, Qt::LeftButton);
@@ -128,8 +120,7 @@ TEST_F(TeachDialogTest, JogWithoutADeviceSaysSoAndSpringsBack)
     EXPECT_TRUE(library.Calls().empty());
 }
 
-TEST_F(TeachDialogTest, SetRatioWritesTheJogScales)
-{
+TEST_F(TeachDialogTest, SetRatioWritesTheJogScales) {
     Connect();
     TeachDialog *teach = OpenTeach();
     SetText(teach, 1026, "0.5");
@@ -142,8 +133,7 @@ TEST_F(TeachDialogTest, SetRatioWritesTheJogScales)
     EXPECT_THAT(prompts.messages, ElementsAre(kRatioSet));
 }
 
-TEST_F(TeachDialogTest, SetRatioSucceedsOnlyWhenAllThreeWritesDo)
-{
+TEST_F(TeachDialogTest, SetRatioSucceedsOnlyWhenAllThreeWritesDo) {
     Connect();
     TeachDialog *teach = OpenTeach();
     for (const char *failing : {"wr jogscale 0 0", "wr jogscale 0 1", "wr jogscale 0 2"}) {
@@ -152,14 +142,13 @@ TEST_F(TeachDialogTest, SetRatioSucceedsOnlyWhenAllThreeWritesDo)
         library.SetHook([failing](const LibraryCall &call, int32_t *) -> std::optional<int32_t> {
             return call.line == failing ? std::optional<int32_t>(12) : std::nullopt;
         });
-        Click(teach, 1029);   // empty boxes: 0 for each axis
+        Click(teach, 1029);  // empty boxes: 0 for each axis
         EXPECT_EQ(library.Lines().size(), 3u) << failing;
         EXPECT_THAT(prompts.messages, IsEmpty()) << failing;
     }
 }
 
-TEST_F(TeachDialogTest, ARatioOutsideMinusOneToOneIsRefused)
-{
+TEST_F(TeachDialogTest, ARatioOutsideMinusOneToOneIsRefused) {
     Connect();
     TeachDialog *teach = OpenTeach();
     SetText(teach, 1026, "0.5");
@@ -171,8 +160,7 @@ TEST_F(TeachDialogTest, ARatioOutsideMinusOneToOneIsRefused)
     EXPECT_THAT(prompts.messages, ElementsAre("Z轴比率必须在-1到1之间!"));
 }
 
-TEST_F(TeachDialogTest, ButtonsSayNotConnectedWithoutADevice)
-{
+TEST_F(TeachDialogTest, ButtonsSayNotConnectedWithoutADevice) {
     TeachDialog *teach = OpenTeach();
     for (int id : {1029, 1030}) {
         prompts.messages.clear();
@@ -182,14 +170,12 @@ TEST_F(TeachDialogTest, ButtonsSayNotConnectedWithoutADevice)
     EXPECT_TRUE(library.Calls().empty());
 }
 
-TEST_F(TeachDialogTest, ElevenCapturesAppendPointEleven)
-{
+TEST_F(TeachDialogTest, ElevenCapturesAppendPointEleven) {
     Connect();
     TeachDialog *teach = OpenTeach();
     for (int n = 1; n <= 11; ++n) {
         library.Clear();
-        for (int axis = 0; axis < 3; ++axis)
-            library.values["rd encp " + std::to_string(axis)] = n * 100 + axis;
+        for (int axis = 0; axis < 3; ++axis) library.values["rd encp " + std::to_string(axis)] = n * 100 + axis;
         Click(teach, 1030);
         EXPECT_THAT(library.Lines(), ElementsAre("RD0 rd encp 0", "RD0 rd encp 1", "RD0 rd encp 2"));
     }
@@ -202,8 +188,7 @@ TEST_F(TeachDialogTest, ElevenCapturesAppendPointEleven)
     EXPECT_EQ(teach->NextPointRow(), 12);
 }
 
-TEST_F(TeachDialogTest, ACaptureOverwritesItsRowAndAFailedReadWritesZero)
-{
+TEST_F(TeachDialogTest, ACaptureOverwritesItsRowAndAFailedReadWritesZero) {
     Connect();
     TeachDialog *teach = OpenTeach();
     teach->Table().SetTextMatrix(1, 1, "typed");
@@ -213,20 +198,16 @@ TEST_F(TeachDialogTest, ACaptureOverwritesItsRowAndAFailedReadWritesZero)
     EXPECT_EQ(teach->NextPointRow(), 2);
 }
 
-TEST_F(TeachDialogTest, ExportCopiesEveryTeachRowIntoThePointTable)
-{
+TEST_F(TeachDialogTest, ExportCopiesEveryTeachRowIntoThePointTable) {
     TeachDialog *teach = OpenTeach();
     PointGrid &table = teach->Table();
-    table.SetRows(13);   // point1 .. point12
+    table.SetRows(13);  // point1 .. point12
     for (int row = 1; row <= 12; ++row) {
-        if (row >= 6 && row <= 10)
-            continue;   // empty rows clear the point table's coordinates
-        for (int col = 1; col <= 3; ++col)
-            table.SetTextMatrix(row, col, QString::number(row * 10 + col));
+        if (row >= 6 && row <= 10) continue;  // empty rows clear the point table's coordinates
+        for (int col = 1; col <= 3; ++col) table.SetTextMatrix(row, col, QString::number(row * 10 + col));
     }
     PointGrid &points = main->Points();
-    for (int col = 1; col <= 3; ++col)
-        points.SetTextMatrix(7, col, "old");
+    for (int col = 1; col <= 3; ++col) points.SetTextMatrix(7, col, "old");
     Click(teach, 1031);
     EXPECT_EQ(points.Rows(), 13);
     EXPECT_EQ(points.TextMatrix(11, 0), "point11");
@@ -239,8 +220,7 @@ TEST_F(TeachDialogTest, ExportCopiesEveryTeachRowIntoThePointTable)
     EXPECT_THAT(prompts.messages, IsEmpty());
 }
 
-TEST_F(TeachDialogTest, EnterOutsideTheCellEditorDoesNotCloseTheDialog)
-{
+TEST_F(TeachDialogTest, EnterOutsideTheCellEditorDoesNotCloseTheDialog) {
     TeachDialog *teach = OpenTeach();
     for (int id : {1, 1026, 1029}) {
         auto *control = teach->findChild<QWidget *>(QString::number(id));

@@ -13,28 +13,28 @@
 namespace formdemo::test {
 namespace {
 
-const char *const kButtons[] = {"Command1", "Command2", "Command6", "Command7", "Command8",
+const char *const kButtons[] = {"Command1", "Command2",  "Command6",  "Command7", "Command8",
                                 "Command9", "Command10", "Command11", "Command12"};
 
-QStringList PointLines(const QString &x, const QString &y, const QString &z, int pause)
-{
+QStringList PointLines(const QString &x, const QString &y, const QString &z, int pause) {
     QStringList lines;
     const QString xyz[] = {x, y, z};
     for (int axis = 0; axis < 3; ++axis) {
         const QString a = QString::number(axis);
-        lines << "WR-1 L wr tgpos " + xyz[axis] + " " + a << "WR-1 L wr mov -1 " + a
-              << "WR-1 L wr waitfilt ffffh" << "WR-1 L wr waitequ ffffh" << "WT L wt proffin " + a;
+        lines << "WR-1 L wr tgpos " + xyz[axis] + " " + a << "WR-1 L wr mov -1 " + a << "WR-1 L wr waitfilt ffffh"
+              << "WR-1 L wr waitequ ffffh"
+              << "WT L wt proffin " + a;
     }
     return lines << "WR-1 L wr delayus " + QString::number(pause) << "WR-1 L wr waitfilt 1h"
-                 << "WR-1 L wr waitequ 1h" << "WT L wt delayout";
+                 << "WR-1 L wr waitequ 1h"
+                 << "WT L wt delayout";
 }
 
 const QStringList kProfiles{"WR-1 L wr profile 1 0", "WR-1 L wr profile 1 1", "WR-1 L wr profile 1 2"};
 
 class RunTest : public ::testing::Test {
 protected:
-    RunTest()
-    {
+    RunTest() {
         h.connectDevice();
         grid = h.find<FlexGrid>("MSHFlexGrid1");
         timer1 = h.find<QTimer>("Timer1");
@@ -42,17 +42,14 @@ protected:
     }
 
     // Clicks `button` in the yield after the library call number `n`.
-    void clickAfterCall(std::size_t n, const char *button)
-    {
+    void clickAfterCall(std::size_t n, const char *button) {
         h.recorder.onCall = [this, n, button](const Call &) -> std::optional<int32_t> {
-            if (h.recorder.calls.size() == n)
-                QTimer::singleShot(0, [this, button] { h.click(button); });
+            if (h.recorder.calls.size() == n) QTimer::singleShot(0, [this, button] { h.click(button); });
             return std::nullopt;
         };
     }
     // Start, then the Timer1 tick: returns when the run ends.
-    void run()
-    {
+    void run() {
         h.click("Command1");
         ASSERT_TRUE(timer1->isActive());
         QMetaObject::invokeMethod(timer1, "timeout");
@@ -64,28 +61,24 @@ protected:
     QTimer *timer2 = nullptr;
 };
 
-TEST_F(RunTest, StartAndStopWithoutDeviceChangeNothing)
-{
-    h.click("Command5");   // disconnect
+TEST_F(RunTest, StartAndStopWithoutDeviceChangeNothing) {
+    h.click("Command5");  // disconnect
     h.click("Command1");
     EXPECT_EQ(h.prompts.shown, QStringList{Box("请先打开设备")});
     EXPECT_TRUE(h.session.RunStopped);
     EXPECT_FALSE(timer1->isActive());
-    for (const char *name : kButtons)
-        EXPECT_TRUE(h.find(name)->isEnabled()) << name;
+    for (const char *name : kButtons) EXPECT_TRUE(h.find(name)->isEnabled()) << name;
     EXPECT_FALSE(h.find("Command3")->isEnabled());
 }
 
-TEST_F(RunTest, StartArmsTheTimersAndLocksTheButtons)
-{
+TEST_F(RunTest, StartArmsTheTimersAndLocksTheButtons) {
     h.click("Command1");
     EXPECT_FALSE(h.session.RunStopped);
     EXPECT_EQ(timer1->interval(), 10);
     EXPECT_EQ(timer2->interval(), 1000);
     EXPECT_TRUE(timer2->isActive());
     EXPECT_TRUE(h.find("Command3")->isEnabled());
-    for (const char *name : kButtons)
-        EXPECT_FALSE(h.find(name)->isEnabled()) << name;
+    for (const char *name : kButtons) EXPECT_FALSE(h.find(name)->isEnabled()) << name;
     for (const char *name : {"Command4", "Command5", "Text1", "Text2", "MSHFlexGrid1"})
         EXPECT_TRUE(h.find(name)->isEnabled()) << name;
     h.click("Command3");
@@ -93,13 +86,11 @@ TEST_F(RunTest, StartArmsTheTimersAndLocksTheButtons)
     EXPECT_FALSE(timer1->isActive());
     EXPECT_FALSE(timer2->isActive());
     EXPECT_FALSE(h.find("Command3")->isEnabled());
-    for (const char *name : kButtons)
-        EXPECT_TRUE(h.find(name)->isEnabled()) << name;
-    EXPECT_TRUE(h.recorder.calls.empty());   // stop sends nothing
+    for (const char *name : kButtons) EXPECT_TRUE(h.find(name)->isEnabled()) << name;
+    EXPECT_TRUE(h.recorder.calls.empty());  // stop sends nothing
 }
 
-TEST_F(RunTest, CompletePointsOverAndOverUntilStop)
-{
+TEST_F(RunTest, CompletePointsOverAndOverUntilStop) {
     grid->setText(1, 1, "1000");
     grid->setText(1, 2, "2000");
     grid->setText(1, 3, "0");
@@ -113,8 +104,7 @@ TEST_F(RunTest, CompletePointsOverAndOverUntilStop)
     EXPECT_TRUE(h.find("Command1")->isEnabled());
 }
 
-TEST_F(RunTest, EmptyCellsRestartAtRowOne)
-{
+TEST_F(RunTest, EmptyCellsRestartAtRowOne) {
     const struct {
         const char *name;
         QString y, z;
@@ -132,9 +122,8 @@ TEST_F(RunTest, EmptyCellsRestartAtRowOne)
     }
 }
 
-TEST_F(RunTest, AnEmptyTableCyclesOnRowOneYieldingUntilStopped)
-{
-    int served = 0;   // events served in the run's yields, the last a stop
+TEST_F(RunTest, AnEmptyTableCyclesOnRowOneYieldingUntilStopped) {
+    int served = 0;  // events served in the run's yields, the last a stop
     std::function<void()> serve = [&] {
         if (++served == 20)
             h.click("Command3");
@@ -148,28 +137,24 @@ TEST_F(RunTest, AnEmptyTableCyclesOnRowOneYieldingUntilStopped)
     EXPECT_TRUE(h.session.RunStopped);
 }
 
-TEST_F(RunTest, AllPointRowsInTurnAndTheTableIsReadAsItIsThen)
-{
+TEST_F(RunTest, AllPointRowsInTurnAndTheTableIsReadAsItIsThen) {
     for (int row = 1; row <= 2; ++row)
-        for (int col = 1; col <= 3; ++col)
-            grid->setText(row, col, QString::number(row * 10 + col));
+        for (int col = 1; col <= 3; ++col) grid->setText(row, col, QString::number(row * 10 + col));
     h.session.PauseMicros = 0;
     h.recorder.onCall = [this](const Call &) -> std::optional<int32_t> {
-        if (h.recorder.calls.size() == 3 + 19)   // an edit of row 2 while row 1 runs
+        if (h.recorder.calls.size() == 3 + 19)  // an edit of row 2 while row 1 runs
             QTimer::singleShot(0, [this] { grid->setText(2, 1, "-5"); });
-        if (h.recorder.calls.size() == 3 + 19 * 2)
-            QTimer::singleShot(0, [this] { h.click("Command3"); });
+        if (h.recorder.calls.size() == 3 + 19 * 2) QTimer::singleShot(0, [this] { h.click("Command3"); });
         return std::nullopt;
     };
     run();
     const QStringList lines = h.recorder.lines();
     EXPECT_EQ(lines.mid(3, 19), PointLines("11", "12", "13", 0));
     EXPECT_EQ(lines.mid(22, 19), PointLines("-5", "22", "23", 0));
-    EXPECT_EQ(lines.size(), 3 + 19 * 2);   // stopped at the head of row 3
+    EXPECT_EQ(lines.size(), 3 + 19 * 2);  // stopped at the head of row 3
 }
 
-TEST_F(RunTest, ARefusedLineEndsTheRunButKeepsItsState)
-{
+TEST_F(RunTest, ARefusedLineEndsTheRunButKeepsItsState) {
     grid->setText(1, 1, "1");
     grid->setText(1, 2, "2");
     grid->setText(1, 3, "bad");
@@ -182,28 +167,26 @@ TEST_F(RunTest, ARefusedLineEndsTheRunButKeepsItsState)
     EXPECT_TRUE(timer2->isActive());
 }
 
-TEST_F(RunTest, TenIsRepeatedDuringTheRun)
-{
+TEST_F(RunTest, TenIsRepeatedDuringTheRun) {
     grid->setText(1, 1, "1");
     h.recorder.results["wr mov -1 0"] = {10, 10, 0};
     h.recorder.results["wt proffin 0"] = {10, 0};
     clickAfterCall(3 + 8, "Command3");
     run();
-    const QStringList xLines{"WR-1 L wr tgpos 1 0", "WR-1 L wr mov -1 0", "WR-1 L wr mov -1 0",
-                             "WR-1 L wr mov -1 0", "WR-1 L wr waitfilt ffffh", "WR-1 L wr waitequ ffffh",
-                             "WT L wt proffin 0", "WT L wt proffin 0"};
+    const QStringList xLines{"WR-1 L wr tgpos 1 0", "WR-1 L wr mov -1 0",       "WR-1 L wr mov -1 0",
+                             "WR-1 L wr mov -1 0",  "WR-1 L wr waitfilt ffffh", "WR-1 L wr waitequ ffffh",
+                             "WT L wt proffin 0",   "WT L wt proffin 0"};
     EXPECT_EQ(h.recorder.lines(), kProfiles + xLines);
 }
 
-TEST_F(RunTest, DisconnectDuringTheRunEndsItAndStopThenAsksForADevice)
-{
+TEST_F(RunTest, DisconnectDuringTheRunEndsItAndStopThenAsksForADevice) {
     grid->setText(1, 1, "1");
     grid->setText(1, 2, "2");
     grid->setText(1, 3, "3");
     clickAfterCall(3 + 4, "Command5");
     run();
     const QStringList lines = h.recorder.lines();
-    ASSERT_EQ(lines.size(), 3 + 5);   // the line after the disconnect fails
+    ASSERT_EQ(lines.size(), 3 + 5);  // the line after the disconnect fails
     EXPECT_EQ(h.recorder.calls.back().handle, nullptr);
     h.click("Command3");
     EXPECT_EQ(h.prompts.shown, QStringList{Box("请先打开设备")});
@@ -211,23 +194,22 @@ TEST_F(RunTest, DisconnectDuringTheRunEndsItAndStopThenAsksForADevice)
     EXPECT_FALSE(h.find("Command1")->isEnabled());
 }
 
-TEST_F(RunTest, ClosingDuringTheRunEndsItFirstThenClosesTheDevice)
-{
+TEST_F(RunTest, ClosingDuringTheRunEndsItFirstThenClosesTheDevice) {
     grid->setText(1, 1, "1");
     grid->setText(1, 2, "2");
     grid->setText(1, 3, "3");
-    h.click("Command2");   // origin and parameter windows open beside
+    h.click("Command2");  // origin and parameter windows open beside
     h.click("Command7");
     QPointer<QWidget> origin = h.find("Dialog");
     QPointer<QWidget> parameters = h.find("Dialog2");
     h.recorder.clear();
     h.recorder.onCall = [this](const Call &) -> std::optional<int32_t> {
-        if (h.recorder.calls.size() == 3 + 6)   // after wr tgpos 2 1
+        if (h.recorder.calls.size() == 3 + 6)  // after wr tgpos 2 1
             QTimer::singleShot(0, [this] { h.window->close(); });
         return std::nullopt;
     };
     run();
-    EXPECT_TRUE(h.window->isVisible());   // not yet: the run just ended
+    EXPECT_TRUE(h.window->isVisible());  // not yet: the run just ended
     QApplication::processEvents();
     EXPECT_FALSE(h.window->isVisible());
     EXPECT_TRUE(!origin || !origin->isVisible());
@@ -239,14 +221,12 @@ TEST_F(RunTest, ClosingDuringTheRunEndsItFirstThenClosesTheDevice)
     EXPECT_FALSE(h.session.Connected());
 }
 
-TEST_F(RunTest, DisplayShowsSpeedsAndPositionsAndRearmsDuringARun)
-{
-    const std::pair<const char *, const char *> reads[] = {
-        {"rd curvel 0", "Text5"}, {"rd curvel 1", "Text6"}, {"rd curvel 2", "Text7"},
-        {"rd encp 0", "Text8"},   {"rd encp 1", "Text9"},   {"rd encp 2", "Text10"}};
+TEST_F(RunTest, DisplayShowsSpeedsAndPositionsAndRearmsDuringARun) {
+    const std::pair<const char *, const char *> reads[] = {{"rd curvel 0", "Text5"}, {"rd curvel 1", "Text6"},
+                                                           {"rd curvel 2", "Text7"}, {"rd encp 0", "Text8"},
+                                                           {"rd encp 1", "Text9"},   {"rd encp 2", "Text10"}};
     int32_t value = -3;
-    for (const auto &[line, box] : reads)
-        h.recorder.values[line] = value++ * 1000;
+    for (const auto &[line, box] : reads) h.recorder.values[line] = value++ * 1000;
     h.click("Command1");
     timer1->stop();
     QMetaObject::invokeMethod(timer2, "timeout");
@@ -261,8 +241,7 @@ TEST_F(RunTest, DisplayShowsSpeedsAndPositionsAndRearmsDuringARun)
     EXPECT_EQ(timer2->interval(), 1000);
 }
 
-TEST_F(RunTest, DisplayStopsAtAFailedRead)
-{
+TEST_F(RunTest, DisplayStopsAtAFailedRead) {
     h.recorder.values["rd curvel 0"] = 11;
     h.recorder.values["rd curvel 1"] = 22;
     h.recorder.results["rd curvel 2"] = {RC_NO_REPLY};
@@ -276,8 +255,7 @@ TEST_F(RunTest, DisplayStopsAtAFailedRead)
     EXPECT_FALSE(timer2->isActive());
 }
 
-TEST_F(RunTest, DisplayIsNotRearmedOnceStopped)
-{
+TEST_F(RunTest, DisplayIsNotRearmedOnceStopped) {
     h.click("Command1");
     h.click("Command3");
     QMetaObject::invokeMethod(timer2, "timeout");
@@ -285,8 +263,7 @@ TEST_F(RunTest, DisplayIsNotRearmedOnceStopped)
     EXPECT_FALSE(timer2->isActive());
 }
 
-TEST(RunPoints, RowsAddedDuringTheRunWaitForTheNextStart)
-{
+TEST(RunPoints, RowsAddedDuringTheRunWaitForTheNextStart) {
     RecordingTable recorder;
     Session session(recorder.table());
     recorder.watch(session);
@@ -294,16 +271,13 @@ TEST(RunPoints, RowsAddedDuringTheRunWaitForTheNextStart)
     session.RunStopped = false;
     FlexGrid grid(nullptr);
     SetUpPointTable(grid, 2);
-    for (int col = 1; col <= 3; ++col)
-        grid.setText(1, col, QString::number(col));
+    for (int col = 1; col <= 3; ++col) grid.setText(1, col, QString::number(col));
     recorder.onCall = [&](const Call &) -> std::optional<int32_t> {
         if (recorder.calls.size() == 3 + 1) {
             AddPointRow(grid);
-            for (int col = 1; col <= 3; ++col)
-                grid.setText(2, col, "9");
+            for (int col = 1; col <= 3; ++col) grid.setText(2, col, "9");
         }
-        if (recorder.calls.size() == 3 + 19 * 2)
-            session.RunStopped = true;
+        if (recorder.calls.size() == 3 + 19 * 2) session.RunStopped = true;
         return std::nullopt;
     };
     RunPoints(session, grid);
@@ -311,8 +285,7 @@ TEST(RunPoints, RowsAddedDuringTheRunWaitForTheNextStart)
     EXPECT_EQ(recorder.lines(), kProfiles + point + point);
 }
 
-TEST(RunPoints, ATableWithoutPointRowsEndsAtOnce)
-{
+TEST(RunPoints, ATableWithoutPointRowsEndsAtOnce) {
     RecordingTable recorder;
     Session session(recorder.table());
     recorder.watch(session);

@@ -12,46 +12,39 @@
 namespace formdemo {
 namespace {
 
-TEST(FindExport, NamesTheMissingLibrary)
-{
+TEST(FindExport, NamesTheMissingLibrary) {
     QString error;
-    EXPECT_EQ(FindExport({"/nonexistent/libvelmodll.so", "libvelmodll-none.so"}, "VELMO_Open", &error),
-              nullptr);
+    EXPECT_EQ(FindExport({"/nonexistent/libvelmodll.so", "libvelmodll-none.so"}, "VELMO_Open", &error), nullptr);
     EXPECT_TRUE(error.contains("libvelmodll.so")) << error.toStdString();
 }
 
-TEST(FindExport, NamesTheMissingFunction)
-{
+TEST(FindExport, NamesTheMissingFunction) {
     QString error;
     EXPECT_EQ(FindExport({"/nonexistent/libvelmodll.so", "libc.so.6"}, "VELMO_Nothing", &error), nullptr);
     EXPECT_TRUE(error.contains("VELMO_Nothing")) << error.toStdString();
     EXPECT_TRUE(error.contains("libc.so.6")) << error.toStdString();
 }
 
-TEST(FindExport, TakesTheFirstLocationThatLoads)
-{
+TEST(FindExport, TakesTheFirstLocationThatLoads) {
     QString error;
     EXPECT_NE(FindExport({"/nonexistent/libvelmodll.so", "libc.so.6"}, "strlen", &error), nullptr);
 }
 
-TEST(LibraryLocations, BesideTheExecutableThenTheSearchPath)
-{
+TEST(LibraryLocations, BesideTheExecutableThenTheSearchPath) {
     int argc = 1;
     char name[] = "formdemo_binding_tests";
     char *argv[] = {name, nullptr};
-    const QCoreApplication app(argc, argv);   // the program has one when it binds
+    const QCoreApplication app(argc, argv);  // the program has one when it binds
     const QString directory = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
     ASSERT_FALSE(directory.isEmpty());
     EXPECT_EQ(LibraryLocations(), (QStringList{directory + "/libvelmodll.so", "libvelmodll.so"}));
 }
 
-TEST(LibraryTableDeathTest, StopsAtTheFirstCallWhenTheLibraryIsMissing)
-{
+TEST(LibraryTableDeathTest, StopsAtTheFirstCallWhenTheLibraryIsMissing) {
     // Without an application object the program's own directory is unknown
     // (and the copy the end-to-end tests keep there goes unseen), so only
     // the search path is tried, and the library is not on it.
-    EXPECT_EXIT(LibraryTable().Close(nullptr), ::testing::ExitedWithCode(EXIT_FAILURE),
-                "libvelmodll.so");
+    EXPECT_EXIT(LibraryTable().Close(nullptr), ::testing::ExitedWithCode(EXIT_FAILURE), "libvelmodll.so");
 }
 
 }  // namespace

@@ -11,8 +11,7 @@
 namespace formdemo {
 namespace {
 
-TEST(CommandFileLines, LineEnds)
-{
+TEST(CommandFileLines, LineEnds) {
     const struct {
         const char *name;
         QByteArray bytes;
@@ -28,12 +27,10 @@ TEST(CommandFileLines, LineEnds)
         {"only an end", "\r\n", {""}},
         {"blanks kept", "  wr a 1 0  \r\n", {"  wr a 1 0  "}},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(CommandFileLines(c.bytes), c.lines) << c.name;
+    for (const auto &c : cases) EXPECT_EQ(CommandFileLines(c.bytes), c.lines) << c.name;
 }
 
-TEST(ReadCommandFile, MissingFileOrDirectoryIsUnreadable)
-{
+TEST(ReadCommandFile, MissingFileOrDirectoryIsUnreadable) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     EXPECT_FALSE(ReadCommandFile(dir.filePath("none.txt")).has_value());
@@ -54,8 +51,7 @@ TEST(ReadCommandFile, MissingFileOrDirectoryIsUnreadable)
 namespace formdemo {
 namespace {
 
-TEST(NameFilters, PairsOfDescriptionAndPattern)
-{
+TEST(NameFilters, PairsOfDescriptionAndPattern) {
     EXPECT_EQ(NameFilters("txt(*.TXT)|*.txt|All Files (*.*)|*.*|"),
               (QStringList{"txt(*.TXT) (*.txt)", "All Files (*.*) (*.*)"}));
 }

@@ -8,17 +8,22 @@
 namespace formdemo::test {
 namespace {
 
-TEST(ParseDeviceEntry, IndexFromTheLastBracketPair)
-{
+TEST(ParseDeviceEntry, IndexFromTheLastBracketPair) {
     const struct {
         const char *entry;
         std::optional<int> index;
         const char *description;
     } cases[] = {
-        {"ABC[0]", 0, "ABC"},          {"A[1]B[3]", 3, "A[1]B"},   {"A]B[2]", 2, "A]B"},
-        {"A[B[4]", 4, "A[B"},          {"X[1.9]", 1, "X"},        {"X[x]", 0, "X"},
-        {"[5]", 5, ""},                {"请搜索设备", std::nullopt, ""},
-        {"ABC]0[", std::nullopt, ""},  {"ABC[0", std::nullopt, ""},
+        {"ABC[0]", 0, "ABC"},
+        {"A[1]B[3]", 3, "A[1]B"},
+        {"A]B[2]", 2, "A]B"},
+        {"A[B[4]", 4, "A[B"},
+        {"X[1.9]", 1, "X"},
+        {"X[x]", 0, "X"},
+        {"[5]", 5, ""},
+        {"请搜索设备", std::nullopt, ""},
+        {"ABC]0[", std::nullopt, ""},
+        {"ABC[0", std::nullopt, ""},
         {"A[99999999999]", std::nullopt, ""},
     };
     for (const auto &c : cases) {
@@ -31,17 +36,14 @@ TEST(ParseDeviceEntry, IndexFromTheLastBracketPair)
     }
 }
 
-QStringList Entries(const Harness &h)
-{
+QStringList Entries(const Harness &h) {
     QStringList entries;
     auto *combo = h.find<QComboBox>("Combo1");
-    for (int i = 0; i < combo->count(); ++i)
-        entries << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
     return entries;
 }
 
-TEST(Search, ListsEachDeviceWithItsIndex)
-{
+TEST(Search, ListsEachDeviceWithItsIndex) {
     Harness h;
     h.recorder.devices = {std::string("ABC"), std::nullopt, std::string("Velmo[x]")};
     h.click("Command4");
@@ -51,8 +53,7 @@ TEST(Search, ListsEachDeviceWithItsIndex)
     EXPECT_TRUE(h.prompts.shown.isEmpty());
 }
 
-TEST(Search, FailureAndEmptyResult)
-{
+TEST(Search, FailureAndEmptyResult) {
     Harness h;
     h.recorder.countResult = RC_NOT_READY;
     h.click("Command4");
@@ -66,19 +67,17 @@ TEST(Search, FailureAndEmptyResult)
     EXPECT_EQ(Entries(h), QStringList{"没有找到设备"});
 }
 
-TEST(Search, DescriptionThatFillsTheBufferIsCutAtSixtyFourBytes)
-{
+TEST(Search, DescriptionThatFillsTheBufferIsCutAtSixtyFourBytes) {
     Harness h;
     const std::string full(64, 'D');
     h.recorder.devices = {full + "overflow"};
     h.click("Command4");
     EXPECT_EQ(Entries(h), QStringList{QString::fromStdString(full) + "[0]"});
-    h.click("Command5");   // and it connects
+    h.click("Command5");  // and it connects
     EXPECT_TRUE(h.session.Connected());
 }
 
-TEST(Connect, SuccessEnablesTheSoftLimitsAndSearchDisconnects)
-{
+TEST(Connect, SuccessEnablesTheSoftLimitsAndSearchDisconnects) {
     Harness h;
     h.recorder.devices = {std::string("A[1]B")};
     h.click("Command4");
@@ -91,7 +90,7 @@ TEST(Connect, SuccessEnablesTheSoftLimitsAndSearchDisconnects)
     EXPECT_EQ(h.recorder.all(), (QStringList{"List count", "List 0", "List 0", "Open 0"}));
 
     h.recorder.clear();
-    h.click("Command4");   // a new search while connected closes the device first
+    h.click("Command4");  // a new search while connected closes the device first
     EXPECT_FALSE(h.session.Connected());
     EXPECT_EQ(h.find<QPushButton>("Command5")->text(), "连接设备");
     EXPECT_FALSE(h.find("Text1")->isEnabled());
@@ -99,8 +98,7 @@ TEST(Connect, SuccessEnablesTheSoftLimitsAndSearchDisconnects)
     EXPECT_EQ(h.recorder.calls[0].handle, RecordingTable::Handle());
 }
 
-TEST(Connect, DisconnectClosesAndResets)
-{
+TEST(Connect, DisconnectClosesAndResets) {
     Harness h;
     h.connectDevice();
     h.click("Command5");
@@ -110,8 +108,7 @@ TEST(Connect, DisconnectClosesAndResets)
     EXPECT_FALSE(h.find("Text2")->isEnabled());
 }
 
-TEST(Connect, TheFourMessagesEndInALineBreak)
-{
+TEST(Connect, TheFourMessagesEndInALineBreak) {
     const struct {
         const char *name;
         std::function<void(Harness &)> arrange;
@@ -135,7 +132,7 @@ TEST(Connect, TheFourMessagesEndInALineBreak)
     for (const auto &c : cases) {
         Harness h;
         if (QString::fromUtf8(c.name) != "no brackets") {
-            h.click("Command4");   // lists "Velmo Virtual Controller[0]"
+            h.click("Command4");  // lists "Velmo Virtual Controller[0]"
             h.recorder.clear();
         }
         c.arrange(h);

@@ -37,15 +37,12 @@ constexpr int kTgpos = 7, kMov = 14, kProfile = 15, kEncp = 100;
 // Passes every call on to the library and keeps the text lines, so that a
 // test can act at a given line, as a click served in the next yield.
 struct Tap {
-    VelmoTable wrap(const VelmoTable &real)
-    {
+    VelmoTable wrap(const VelmoTable &real) {
         VelmoTable t = real;
         t.WRParamStr = [this, real](FT_HANDLE h, const char *line, int channel) {
             return seen(line, real.WRParamStr(h, line, channel));
         };
-        t.WTParamStr = [this, real](FT_HANDLE h, const char *line) {
-            return seen(line, real.WTParamStr(h, line));
-        };
+        t.WTParamStr = [this, real](FT_HANDLE h, const char *line) { return seen(line, real.WTParamStr(h, line)); };
         t.RDParamStr = [this, real](FT_HANDLE h, const char *line, void *value, int channel) {
             const int32_t rc = real.RDParamStr(h, line, value, channel);
             reads[line] = *static_cast<int32_t *>(value);
@@ -53,11 +50,9 @@ struct Tap {
         };
         return t;
     }
-    int32_t seen(const char *line, int32_t rc)
-    {
+    int32_t seen(const char *line, int32_t rc) {
         lines << QString::fromLatin1(line);
-        if (onLine)
-            onLine(lines.last());
+        if (onLine) onLine(lines.last());
         return rc;
     }
     int count(const QString &line) const { return static_cast<int>(lines.count(line)); }
@@ -71,25 +66,22 @@ int32_t Encp(vc::DeviceId id, int axis) { return static_cast<int32_t>(vc::GetPar
 
 class EndToEnd : public ::testing::Test {
 protected:
-    EndToEnd()
-    {
+    EndToEnd() {
         vc::ResetAll();
         id = vc::DefaultController();
         vc::SetClockMode(id, vc::ClockMode::Manual);
-        vc::SetAdvancePerExchange(id, 250);   // one servo tick per exchange
+        vc::SetAdvancePerExchange(id, 250);  // one servo tick per exchange
         session = std::make_unique<Session>(tap.wrap(LibraryTable()));
         window = std::make_unique<MainWindow>(*session, prompts);
         window->show();
     }
-    ~EndToEnd() override
-    {
+    ~EndToEnd() override {
         window.reset();
         vc::ResetAll();
     }
 
     template <typename T = QWidget>
-    T *find(const QWidget *root, const char *name)
-    {
+    T *find(const QWidget *root, const char *name) {
         T *found = root->findChild<T *>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
@@ -97,8 +89,7 @@ protected:
     void click(const QWidget *root, const char *name) { find<QAbstractButton>(root, name)->click(); }
     void click(const char *name) { click(window.get(), name); }
 
-    void connectDevice()
-    {
+    void connectDevice() {
         click("Command4");
         ASSERT_EQ(find<QComboBox>(window.get(), "Combo1")->currentText(), "Velmo Virtual Controller[0]");
         click("Command5");
@@ -106,16 +97,14 @@ protected:
         ASSERT_EQ(find<QAbstractButton>(window.get(), "Command5")->text(), "断开设备");
     }
     // The write frames of a channel in the log as "axis:address=value".
-    QStringList writes(int channel)
-    {
+    QStringList writes(int channel) {
         QStringList out;
         for (const vc::Frame &f : vc::DecodeFrames(vc::GetLog(id))) {
             if (f.channel != channel || (f.kind != vc::FrameKind::Write16 && f.kind != vc::FrameKind::Write32))
                 continue;
-            const int32_t value =
-                f.kind == vc::FrameKind::Write16
-                    ? static_cast<int16_t>(f.data.at(0))
-                    : static_cast<int32_t>(f.data.at(0) | static_cast<uint32_t>(f.data.at(1)) << 16);
+            const int32_t value = f.kind == vc::FrameKind::Write16
+                                      ? static_cast<int16_t>(f.data.at(0))
+                                      : static_cast<int32_t>(f.data.at(0) | static_cast<uint32_t>(f.data.at(1)) << 16);
             out << QStringLiteral("%1:%2=%3").arg(f.axis).arg(f.address).arg(value);
         }
         return out;
@@ -128,23 +117,22 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(EndToEnd, HomeAnAxisFromTheOriginWindowAndTheMainWindow)
-{
+TEST_F(EndToEnd, HomeAnAxisFromTheOriginWindowAndTheMainWindow) {
     connectDevice();
-    click("Command9");   // not homed yet
+    click("Command9");  // not homed yet
     EXPECT_EQ(prompts.shown, QStringList{"velmo_formdemo|请先搜寻零点"});
 
     click("Command2");
     QWidget *origin = find(window.get(), "Dialog");
-    EXPECT_EQ(find<QLineEdit>(origin, "Text1")->text(), "0");   // homeseq of X
+    EXPECT_EQ(find<QLineEdit>(origin, "Text1")->text(), "0");  // homeseq of X
     find<QLineEdit>(origin, "Text1")->setText("0");
     vc::ClearLog(id);
-    click(origin, "Command2");   // negative search: the switch lies at -5000
+    click(origin, "Command2");  // negative search: the switch lies at -5000
     EXPECT_EQ(writes(0), (QStringList{"0:15=1", "0:64=-32768", "0:82=1"}));
     vc::AdvanceClock(id, 3'000'000);
     EXPECT_NE(vc::GetParam(id, 0, 106) & vc::kStatusOriginKnown, 0);
 
-    ASSERT_LT(Encp(id, 0), -5000);   // the search came to rest beyond the switch
+    ASSERT_LT(Encp(id, 0), -5000);  // the search came to rest beyond the switch
     vc::ClearLog(id);
     click("Command9");
     vc::AdvanceClock(id, 2'000'000);
@@ -152,18 +140,16 @@ TEST_F(EndToEnd, HomeAnAxisFromTheOriginWindowAndTheMainWindow)
     EXPECT_EQ(writes(1), (QStringList{"0:15=1", "0:7=-5000", "0:14=-1"}));
 }
 
-TEST_F(EndToEnd, TeachExportRunStopDisconnect)
-{
+TEST_F(EndToEnd, TeachExportRunStopDisconnect) {
     connectDevice();
 
     // Teach: jog X+ and Y-, capturing a point after each.
     click("Command6");
     TeachWindow *teach = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == "Dialog1" && w->isVisible())
-            teach = static_cast<TeachWindow *>(w);
+        if (w->objectName() == "Dialog1" && w->isVisible()) teach = static_cast<TeachWindow *>(w);
     ASSERT_NE(teach, nullptr);
-    EXPECT_EQ(find<QLineEdit>(teach, "Text1")->text(), "0.5");   // the default jogscale
+    EXPECT_EQ(find<QLineEdit>(teach, "Text1")->text(), "0.5");  // the default jogscale
     auto jog = [&](const char *button) {
         QTest::mousePress(find<QWidget>(teach, button), Qt::LeftButton);
         vc::AdvanceClock(id, 300'000);
@@ -171,16 +157,16 @@ TEST_F(EndToEnd, TeachExportRunStopDisconnect)
         vc::AdvanceClock(id, 500'000);
         click(teach, "Command1");
     };
-    jog("Command3");   // X+
+    jog("Command3");  // X+
     const int32_t x1 = Encp(id, 0), y1 = Encp(id, 1);
-    jog("Command4");   // Y-
+    jog("Command4");  // Y-
     const int32_t x2 = Encp(id, 0), y2 = Encp(id, 1);
     EXPECT_GT(x1, 1000);
     EXPECT_LT(y2, -1000);
     FlexGrid *taught = teach->teachTable();
     EXPECT_EQ(taught->text(1, 1), QString::number(x1));
     EXPECT_EQ(taught->text(2, 2), QString::number(y2));
-    click(teach, "Command9");   // export
+    click(teach, "Command9");  // export
     click(teach, "OKButton");
     EXPECT_TRUE(prompts.asked.isEmpty());
     ASSERT_TRUE(window->isVisible());
@@ -205,8 +191,7 @@ TEST_F(EndToEnd, TeachExportRunStopDisconnect)
     tap.onLine = [&](const QString &line) {
         if (line == "wt delayout" && tap.count(line) == 2)
             QMetaObject::invokeMethod(timer2, "timeout", Qt::QueuedConnection);
-        if (line == "wt delayout" && tap.count(line) == 4)
-            QTimer::singleShot(0, [&] { click("Command3"); });
+        if (line == "wt delayout" && tap.count(line) == 4) QTimer::singleShot(0, [&] { click("Command3"); });
     };
     click("Command1");
     QMetaObject::invokeMethod(find<QTimer>(window.get(), "Timer1"), "timeout");
@@ -219,9 +204,9 @@ TEST_F(EndToEnd, TeachExportRunStopDisconnect)
     EXPECT_EQ(find<QLineEdit>(window.get(), "Text9")->text(), QString::number(tap.reads["rd encp 1"]));
 
     // Each point's moves went out axis by axis on channel 1.
-    const QStringList expected{"0:15=1", "1:15=1", "2:15=1",
-                               "0:7=" + QString::number(x1), "0:14=-1", "1:7=" + QString::number(y1), "1:14=-1",
-                               "2:7=0", "2:14=-1"};
+    const QStringList expected{
+        "0:15=1",  "1:15=1", "2:15=1", "0:7=" + QString::number(x1), "0:14=-1", "1:7=" + QString::number(y1),
+        "1:14=-1", "2:7=0",  "2:14=-1"};
     const QStringList queued = writes(1);
     QStringList moves;
     for (const QString &w : queued)
@@ -263,16 +248,14 @@ struct Lateness {
 
 class Responsiveness : public EndToEnd {
 protected:
-    Lateness runFor(int millis)
-    {
+    Lateness runFor(int millis) {
         vc::SetClockMode(id, vc::ClockMode::RealTime);
         vc::SetAdvancePerExchange(id, 0);
         connectDevice();
         FlexGrid *points = window->pointTable();
         const char *table[][3] = {{"1000", "-1000", "500"}, {"0", "0", "0"}, {"2000", "1000", "-500"}};
         for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col)
-                points->setText(row + 1, col + 1, QString::fromLatin1(table[row][col]));
+            for (int col = 0; col < 3; ++col) points->setText(row + 1, col + 1, QString::fromLatin1(table[row][col]));
         vc::SetExchangeDelay(id, 1000);
         tap.lines.clear();
 
@@ -288,7 +271,7 @@ protected:
         QEventLoop loop;
         QTimer::singleShot(millis, [&] {
             click("Command3");
-            loop.quit();   // once the run has returned
+            loop.quit();  // once the run has returned
         });
         click("Command1");
         clock.start();
@@ -307,10 +290,10 @@ protected:
             result.p99 = late[std::min(late.size() - 1, late.size() * 99 / 100)];
             result.max = late.back();
         }
-        std::printf("probe every %d ms: %d samples, lateness p50 %.1f ms, p99 %.1f ms, max %.1f ms; "
-                    "%d lines, %d display refreshes\n",
-                    kProbeMillis, result.samples, result.p50, result.p99, result.max, result.lines,
-                    result.refreshes);
+        std::printf(
+            "probe every %d ms: %d samples, lateness p50 %.1f ms, p99 %.1f ms, max %.1f ms; "
+            "%d lines, %d display refreshes\n",
+            kProbeMillis, result.samples, result.p50, result.p99, result.max, result.lines, result.refreshes);
         RecordProperty("p99_ms", QString::number(result.p99, 'f', 1).toStdString());
         return result;
     }
@@ -318,28 +301,26 @@ protected:
     static constexpr int kProbeMillis = 2;
 };
 
-TEST_F(Responsiveness, StreamingRunKeepsTimerLatenessLow)
-{
-    for (int axis = 0; axis < 3; ++axis) {   // quick axes: the queue keeps flowing
-        vc::SetParam32(id, axis, 9, 400000);      // maxvel
-        vc::SetParam32(id, axis, 11, 40000000);   // accel
+TEST_F(Responsiveness, StreamingRunKeepsTimerLatenessLow) {
+    for (int axis = 0; axis < 3; ++axis) {       // quick axes: the queue keeps flowing
+        vc::SetParam32(id, axis, 9, 400000);     // maxvel
+        vc::SetParam32(id, axis, 11, 40000000);  // accel
     }
     const Lateness l = runFor(3000);
     EXPECT_GT(l.lines, 150);
-    EXPECT_GE(l.refreshes, 2);   // Timer2 kept refreshing the display
+    EXPECT_GE(l.refreshes, 2);  // Timer2 kept refreshing the display
     EXPECT_LE(l.p99, 50.0);
-    EXPECT_LT(l.max, 500.0);     // and never held for long
+    EXPECT_LT(l.max, 500.0);  // and never held for long
 }
 
-TEST_F(Responsiveness, FullQueueBlocksForOneLibraryCallAtATime)
-{
+TEST_F(Responsiveness, FullQueueBlocksForOneLibraryCallAtATime) {
     // Default axes are slow for this table: the queue fills and the run
     // repeats lines refused with 10, each attempt costing the library's 30
     // status reads.
     const Lateness l = runFor(3000);
     EXPECT_GT(l.lines, 20);
-    EXPECT_LE(l.p50, 20.0);    // between attempts the window is served
-    EXPECT_LT(l.max, 500.0);   // and never held for long
+    EXPECT_LE(l.p50, 20.0);   // between attempts the window is served
+    EXPECT_LT(l.max, 500.0);  // and never held for long
 }
 
 }  // namespace

@@ -19,28 +19,27 @@ namespace formdemo::test {
 
 class Harness {
 public:
-    Harness() : session(recorder.table())
-    {
+    Harness() : session(recorder.table()) {
         recorder.watch(session);
         window = std::make_unique<MainWindow>(session, prompts);
         window->show();
     }
 
     template <typename T = QWidget>
-    static T *Find(const QWidget *root, const char *name)
-    {
+    static T *Find(const QWidget *root, const char *name) {
         T *found = root->findChild<T *>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
     template <typename T = QWidget>
-    T *find(const char *name) const { return Find<T>(window.get(), name); }
+    T *find(const char *name) const {
+        return Find<T>(window.get(), name);
+    }
 
     void click(const char *name) const { find<QAbstractButton>(name)->click(); }
 
     // Search and connect the first device, then forget those calls.
-    void connectDevice()
-    {
+    void connectDevice() {
         click("Command4");
         click("Command5");
         ASSERT_TRUE(session.Connected());

@@ -10,8 +10,7 @@
 namespace formdemo::test {
 namespace {
 
-TEST(StartUp, TableListAndState)
-{
+TEST(StartUp, TableListAndState) {
     Harness h;
     auto *grid = h.find<FlexGrid>("MSHFlexGrid1");
     EXPECT_EQ(grid->rows(), 16);
@@ -27,8 +26,7 @@ TEST(StartUp, TableListAndState)
     EXPECT_TRUE(h.recorder.calls.empty());
 }
 
-TEST(SoftLimits, LostFocusSendsADirectLineWhenConnected)
-{
+TEST(SoftLimits, LostFocusSendsADirectLineWhenConnected) {
     Harness h;
     h.connectDevice();
     h.window->activateWindow();
@@ -37,28 +35,26 @@ TEST(SoftLimits, LostFocusSendsADirectLineWhenConnected)
     auto *text2 = h.find<QLineEdit>("Text2");
     text1->setFocus();
     text1->setText("5000");
-    text2->setFocus();   // Text1 loses the focus
+    text2->setFocus();  // Text1 loses the focus
     text2->setText("-20");
     h.find("Command1")->setFocus();
     EXPECT_EQ(h.recorder.lines(), (QStringList{"WR0 - wr psoftlim 5000", "WR0 - wr nsoftlim -20"}));
 }
 
-TEST(Home, WithoutDeviceOrOriginShowsAMessage)
-{
+TEST(Home, WithoutDeviceOrOriginShowsAMessage) {
     Harness h;
     h.click("Command9");
     EXPECT_EQ(h.prompts.shown, QStringList{Box("请先打开设备")});
     EXPECT_TRUE(h.recorder.calls.empty());
 
     h.connectDevice();
-    h.recorder.values["rd status 0"] = 0xFFF7;   // every bit but the homed one
+    h.recorder.values["rd status 0"] = 0xFFF7;  // every bit but the homed one
     h.click("Command9");
     EXPECT_EQ(h.prompts.shown, QStringList{Box("请先搜寻零点")});
     EXPECT_EQ(h.recorder.lines(), QStringList{"RD0 L rd status 0"});
 }
 
-TEST(Home, MovesTheAxisToItsOrigin)
-{
+TEST(Home, MovesTheAxisToItsOrigin) {
     const struct {
         const char *button;
         int axis;
@@ -70,47 +66,42 @@ TEST(Home, MovesTheAxisToItsOrigin)
         h.recorder.values["rd status " + a.toStdString()] = 8;
         h.recorder.values["rd hmposp " + a.toStdString()] = -1500;
         h.click(c.button);
-        EXPECT_EQ(h.recorder.lines(), (QStringList{"RD0 L rd status " + a, "WR-1 L wr profile 1 " + a,
-                                                   "RD0 L rd hmposp " + a,
-                                                   "WR-1 L wr tgpos -1500 " + a, "WR-1 L wr mov -1 " + a}))
+        EXPECT_EQ(h.recorder.lines(),
+                  (QStringList{"RD0 L rd status " + a, "WR-1 L wr profile 1 " + a, "RD0 L rd hmposp " + a,
+                               "WR-1 L wr tgpos -1500 " + a, "WR-1 L wr mov -1 " + a}))
             << c.button;
         EXPECT_TRUE(h.prompts.shown.isEmpty());
     }
 }
 
-TEST(ClearErrors, SendsForEachAxisEvenWithoutDevice)
-{
+TEST(ClearErrors, SendsForEachAxisEvenWithoutDevice) {
     Harness h;
     h.click("Command12");
-    EXPECT_EQ(h.recorder.lines(),
-              (QStringList{"WR-1 L wr error 0 0", "WR-1 L wr error 0 1", "WR-1 L wr error 0 2"}));
+    EXPECT_EQ(h.recorder.lines(), (QStringList{"WR-1 L wr error 0 0", "WR-1 L wr error 0 1", "WR-1 L wr error 0 2"}));
     EXPECT_TRUE(h.prompts.shown.isEmpty());
 }
 
 // Outside a run a queued line answered 10 goes out once, and its code is
 // what the sequence it belongs to sees.
-TEST(QueuedLinesOutsideARun, TenIsNotRepeated)
-{
+TEST(QueuedLinesOutsideARun, TenIsNotRepeated) {
     Harness h;
     h.connectDevice();
     h.recorder.results["wr error 0 1"] = {RC_COMMAND_FIFO_FULL};
     h.click("Command12");
-    EXPECT_EQ(h.recorder.lines(),
-              (QStringList{"WR-1 L wr error 0 0", "WR-1 L wr error 0 1", "WR-1 L wr error 0 2"}));
+    EXPECT_EQ(h.recorder.lines(), (QStringList{"WR-1 L wr error 0 0", "WR-1 L wr error 0 1", "WR-1 L wr error 0 2"}));
 
     h.recorder.clear();
     h.recorder.values["rd status 1"] = 8;
     h.recorder.values["rd hmposp 1"] = 250;
-    h.recorder.results["wr profile 1 1"] = {RC_COMMAND_FIFO_FULL};   // ignored: the home goes on
+    h.recorder.results["wr profile 1 1"] = {RC_COMMAND_FIFO_FULL};  // ignored: the home goes on
     h.recorder.results["wr tgpos 250 1"] = {RC_COMMAND_FIFO_FULL};
-    h.click("Command10");   // the move stops at the refused target
-    EXPECT_EQ(h.recorder.lines(), (QStringList{"RD0 L rd status 1", "WR-1 L wr profile 1 1",
-                                               "RD0 L rd hmposp 1", "WR-1 L wr tgpos 250 1"}));
+    h.click("Command10");  // the move stops at the refused target
+    EXPECT_EQ(h.recorder.lines(), (QStringList{"RD0 L rd status 1", "WR-1 L wr profile 1 1", "RD0 L rd hmposp 1",
+                                               "WR-1 L wr tgpos 250 1"}));
     EXPECT_TRUE(h.prompts.shown.isEmpty());
 }
 
-TEST(CommandFile, SendsEveryLineAsReadBlankOnesToo)
-{
+TEST(CommandFile, SendsEveryLineAsReadBlankOnesToo) {
     Harness h;
     h.click("Command8");
     EXPECT_EQ(h.prompts.shown, QStringList{Box("请先打开设备")});
@@ -130,8 +121,7 @@ TEST(CommandFile, SendsEveryLineAsReadBlankOnesToo)
     EXPECT_TRUE(h.prompts.shown.isEmpty());
 }
 
-TEST(CommandFile, CancelSendsNothingAndAnUnreadableFileSaysSo)
-{
+TEST(CommandFile, CancelSendsNothingAndAnUnreadableFileSaysSo) {
     Harness h;
     h.connectDevice();
     h.prompts.file.reset();
@@ -145,8 +135,7 @@ TEST(CommandFile, CancelSendsNothingAndAnUnreadableFileSaysSo)
     EXPECT_TRUE(h.recorder.calls.empty());
 }
 
-TEST(PointTable, EnterOnTheLastRowAddsARowElseMovesDown)
-{
+TEST(PointTable, EnterOnTheLastRowAddsARowElseMovesDown) {
     Harness h;
     auto *grid = h.find<FlexGrid>("MSHFlexGrid1");
     grid->setFocus();
@@ -159,12 +148,11 @@ TEST(PointTable, EnterOnTheLastRowAddsARowElseMovesDown)
     EXPECT_EQ(grid->rows(), 17);
     EXPECT_EQ(grid->text(16, 0), "point16");
     EXPECT_EQ(grid->row(), 16);
-    QTest::keyClick(grid, Qt::Key_A);   // other keys do nothing of ours
+    QTest::keyClick(grid, Qt::Key_A);  // other keys do nothing of ours
     EXPECT_EQ(grid->rows(), 17);
 }
 
-TEST(PointTable, CellEditorOverTheCell)
-{
+TEST(PointTable, CellEditorOverTheCell) {
     Harness h;
     QApplication::setActiveWindow(h.window.get());
     auto *grid = h.find<FlexGrid>("MSHFlexGrid1");
@@ -205,8 +193,7 @@ TEST(PointTable, CellEditorOverTheCell)
 namespace formdemo::test {
 namespace {
 
-TEST(ProgramEnd, ClosesTheDeviceAlsoWhenNoneIsConnected)
-{
+TEST(ProgramEnd, ClosesTheDeviceAlsoWhenNoneIsConnected) {
     {
         Harness h;
         h.window->close();
@@ -215,7 +202,7 @@ TEST(ProgramEnd, ClosesTheDeviceAlsoWhenNoneIsConnected)
     }
     Harness h;
     h.connectDevice();
-    h.click("Command7");   // the parameter window goes with the main window
+    h.click("Command7");  // the parameter window goes with the main window
     QPointer<QWidget> parameters = h.find("Dialog2");
     h.recorder.clear();
     h.window->close();
@@ -224,7 +211,7 @@ TEST(ProgramEnd, ClosesTheDeviceAlsoWhenNoneIsConnected)
     EXPECT_FALSE(h.session.Connected());
     EXPECT_TRUE(!parameters || !parameters->isVisible());
     h.recorder.clear();
-    h.click("Command12");   // nothing reaches the library any more
+    h.click("Command12");  // nothing reaches the library any more
     EXPECT_TRUE(h.recorder.calls.empty());
 }
 

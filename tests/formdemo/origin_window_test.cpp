@@ -10,8 +10,7 @@ namespace {
 
 class OriginTest : public ::testing::Test {
 protected:
-    QWidget *open()
-    {
+    QWidget *open() {
         h.click("Command2");
         return h.find("Dialog");
     }
@@ -21,27 +20,24 @@ protected:
     Harness h;
 };
 
-TEST_F(OriginTest, LoadShowsHomeSeqOfX)
-{
+TEST_F(OriginTest, LoadShowsHomeSeqOfX) {
     h.connectDevice();
-    h.recorder.values["rd homeseq 0"] = 0x8005;   // bit 15 set reads as 32773
+    h.recorder.values["rd homeseq 0"] = 0x8005;  // bit 15 set reads as 32773
     open();
     EXPECT_EQ(h.recorder.lines(), QStringList{"RD0 L rd homeseq 0"});
     EXPECT_EQ(text1()->text(), "32773");
     h.recorder.clear();
-    click("Command1");   // the search uses the low 15 bits
-    EXPECT_EQ(h.recorder.lines(),
-              (QStringList{"WR0 - wr profile 1 0", "WR0 - wr homeseq 5 0", "WR0 - wr home 1 0"}));
+    click("Command1");  // the search uses the low 15 bits
+    EXPECT_EQ(h.recorder.lines(), (QStringList{"WR0 - wr profile 1 0", "WR0 - wr homeseq 5 0", "WR0 - wr home 1 0"}));
 }
 
-TEST_F(OriginTest, SearchesInBothDirections)
-{
+TEST_F(OriginTest, SearchesInBothDirections) {
     const struct {
         const char *text;
         const char *positive;
         const char *negative;
-    } cases[] = {{"5", "5", "-32763"}, {"40000", "7232", "-25536"}, {"", "0", "-32768"},
-                 {"abc", "0", "-32768"}, {"2.5", "2", "-32766"}, {"3.5", "4", "-32764"}};
+    } cases[] = {{"5", "5", "-32763"},   {"40000", "7232", "-25536"}, {"", "0", "-32768"},
+                 {"abc", "0", "-32768"}, {"2.5", "2", "-32766"},      {"3.5", "4", "-32764"}};
     h.connectDevice();
     QWidget *dialog = open();
     Harness::Find<QAbstractButton>(dialog, "Option2")->click();
@@ -53,14 +49,12 @@ TEST_F(OriginTest, SearchesInBothDirections)
         EXPECT_EQ(h.recorder.lines(),
                   (QStringList{"WR0 - wr profile 1 1", "WR0 - wr homeseq " + QString::fromLatin1(c.positive) + " 1",
                                "WR0 - wr home 1 1", "WR0 - wr profile 1 1",
-                               "WR0 - wr homeseq " + QString::fromLatin1(c.negative) + " 1",
-                               "WR0 - wr home 1 1"}))
+                               "WR0 - wr homeseq " + QString::fromLatin1(c.negative) + " 1", "WR0 - wr home 1 1"}))
             << c.text;
     }
 }
 
-TEST_F(OriginTest, AllThreeLinesGoOutWhateverTheirResults)
-{
+TEST_F(OriginTest, AllThreeLinesGoOutWhateverTheirResults) {
     h.connectDevice();
     open();
     h.recorder.clear();
@@ -71,8 +65,7 @@ TEST_F(OriginTest, AllThreeLinesGoOutWhateverTheirResults)
     EXPECT_TRUE(h.prompts.shown.isEmpty());
 }
 
-TEST_F(OriginTest, SetOriginOfTheChosenAxis)
-{
+TEST_F(OriginTest, SetOriginOfTheChosenAxis) {
     h.connectDevice();
     open();
     click("Option3");
@@ -81,8 +74,7 @@ TEST_F(OriginTest, SetOriginOfTheChosenAxis)
     EXPECT_EQ(h.recorder.lines(), (QStringList{"WR0 - wr profile 1 2", "WR0 - wr sethome ffffh 2"}));
 }
 
-TEST_F(OriginTest, OptionWithoutDeviceKeepsTheAxis)
-{
+TEST_F(OriginTest, OptionWithoutDeviceKeepsTheAxis) {
     QWidget *dialog = open();
     EXPECT_EQ(text1()->text(), "Text1");
     EXPECT_TRUE(h.recorder.calls.empty());
@@ -96,13 +88,11 @@ TEST_F(OriginTest, OptionWithoutDeviceKeepsTheAxis)
 
     h.connectDevice();
     text1()->setText("7");
-    click("Command1");   // still axis X
-    EXPECT_EQ(h.recorder.lines(),
-              (QStringList{"WR0 - wr profile 1 0", "WR0 - wr homeseq 7 0", "WR0 - wr home 1 0"}));
+    click("Command1");  // still axis X
+    EXPECT_EQ(h.recorder.lines(), (QStringList{"WR0 - wr profile 1 0", "WR0 - wr homeseq 7 0", "WR0 - wr home 1 0"}));
 }
 
-TEST_F(OriginTest, NumberOutsideInt32IsRefused)
-{
+TEST_F(OriginTest, NumberOutsideInt32IsRefused) {
     h.connectDevice();
     open();
     h.recorder.clear();
@@ -115,13 +105,12 @@ TEST_F(OriginTest, NumberOutsideInt32IsRefused)
     EXPECT_TRUE(h.recorder.calls.empty());
 }
 
-TEST_F(OriginTest, OneWindowAndCloseSendsNothing)
-{
+TEST_F(OriginTest, OneWindowAndCloseSendsNothing) {
     h.connectDevice();
     QWidget *first = open();
     h.click("Command2");
     EXPECT_EQ(h.find("Dialog"), first);
-    EXPECT_EQ(h.recorder.lines().size(), 1);   // one load, one read
+    EXPECT_EQ(h.recorder.lines().size(), 1);  // one load, one read
     QPointer<QWidget> dialog = first;
     click("Command4");
     EXPECT_TRUE(!dialog || !dialog->isVisible());

@@ -6,22 +6,17 @@ namespace {
 
 class ParameterTest : public ::testing::Test {
 protected:
-    QWidget *open()
-    {
+    QWidget *open() {
         h.click("Command7");
         return h.find("Dialog2");
     }
-    QLineEdit *box(int n)
-    {
-        return Harness::Find<QLineEdit>(h.find("Dialog2"), ("Text" + std::to_string(n)).c_str());
-    }
+    QLineEdit *box(int n) { return Harness::Find<QLineEdit>(h.find("Dialog2"), ("Text" + std::to_string(n)).c_str()); }
     void apply() { Harness::Find<QAbstractButton>(h.find("Dialog2"), "Command1")->click(); }
 
     Harness h;
 };
 
-TEST_F(ParameterTest, LoadReadsNineValuesAxisByAxisAndApplyWritesThemBack)
-{
+TEST_F(ParameterTest, LoadReadsNineValuesAxisByAxisAndApplyWritesThemBack) {
     h.connectDevice();
     int32_t value = 1;
     for (const char *axis : {"0", "1", "2"})
@@ -30,15 +25,13 @@ TEST_F(ParameterTest, LoadReadsNineValuesAxisByAxisAndApplyWritesThemBack)
     open();
     QStringList reads, writes;
     for (const char *axis : {"0", "1", "2"})
-        for (const char *name : {"maxvel", "accel", "jerk"})
-            reads << QStringLiteral("RD0 L rd %1 %2").arg(name, axis);
+        for (const char *name : {"maxvel", "accel", "jerk"}) reads << QStringLiteral("RD0 L rd %1 %2").arg(name, axis);
     EXPECT_EQ(h.recorder.lines(), reads);
-    for (int n = 1; n <= 9; ++n)
-        EXPECT_EQ(box(n)->text(), QString::number(n * 100)) << n;
+    for (int n = 1; n <= 9; ++n) EXPECT_EQ(box(n)->text(), QString::number(n * 100)) << n;
     EXPECT_EQ(box(10)->text(), "0");
 
     h.recorder.clear();
-    h.recorder.results["wr maxvel 100 0"] = {RC_NOT_ACKNOWLEDGED};   // results are ignored
+    h.recorder.results["wr maxvel 100 0"] = {RC_NOT_ACKNOWLEDGED};  // results are ignored
     apply();
     value = 1;
     for (const char *axis : {"0", "1", "2"})
@@ -49,8 +42,7 @@ TEST_F(ParameterTest, LoadReadsNineValuesAxisByAxisAndApplyWritesThemBack)
     EXPECT_TRUE(h.prompts.shown.isEmpty());
 }
 
-TEST_F(ParameterTest, PauseFromText10)
-{
+TEST_F(ParameterTest, PauseFromText10) {
     h.connectDevice();
     open();
     const struct {
@@ -64,8 +56,7 @@ TEST_F(ParameterTest, PauseFromText10)
     }
 }
 
-TEST_F(ParameterTest, PauseOutsideInt32IsRefusedAndNothingSent)
-{
+TEST_F(ParameterTest, PauseOutsideInt32IsRefusedAndNothingSent) {
     h.connectDevice();
     open();
     h.recorder.clear();
@@ -77,8 +68,7 @@ TEST_F(ParameterTest, PauseOutsideInt32IsRefusedAndNothingSent)
     EXPECT_EQ(h.session.PauseMicros, 1234);
 }
 
-TEST_F(ParameterTest, WithoutDeviceBoxesKeepTheirTextsAndApplyAsks)
-{
+TEST_F(ParameterTest, WithoutDeviceBoxesKeepTheirTextsAndApplyAsks) {
     open();
     EXPECT_EQ(box(1)->text(), "Text1");
     EXPECT_EQ(box(9)->text(), "Text9");
@@ -88,14 +78,13 @@ TEST_F(ParameterTest, WithoutDeviceBoxesKeepTheirTextsAndApplyAsks)
     EXPECT_EQ(h.session.PauseMicros, 1000);
     EXPECT_TRUE(h.recorder.calls.empty());
 
-    h.connectDevice();   // connected later: the initial texts go out unchanged
+    h.connectDevice();  // connected later: the initial texts go out unchanged
     apply();
     EXPECT_EQ(h.recorder.lines().first(), "WR0 - wr maxvel Text1 0");
     EXPECT_EQ(h.session.PauseMicros, 5);
 }
 
-TEST_F(ParameterTest, PauseReachesTheRun)
-{
+TEST_F(ParameterTest, PauseReachesTheRun) {
     h.connectDevice();
     open();
     box(10)->setText("0");

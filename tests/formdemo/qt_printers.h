@@ -7,10 +7,8 @@
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList &list, std::ostream *out)
-{
+inline void PrintTo(const QStringList &list, std::ostream *out) {
     *out << "{\n";
-    for (const QString &text : list)
-        *out << "  \"" << text.toStdString() << "\"\n";
+    for (const QString &text : list) *out << "  \"" << text.toStdString() << "\"\n";
     *out << '}';
 }

@@ -4,26 +4,22 @@
 
 namespace formdemo::test {
 
-VelmoTable RecordingTable::table()
-{
+VelmoTable RecordingTable::table() {
     VelmoTable t;
     t.Open = [this](int index, FT_HANDLE *handle) {
         calls.push_back({Call::Open, std::to_string(index)});
-        if (openResult == RC_OK)
-            *handle = Handle();
+        if (openResult == RC_OK) *handle = Handle();
         return openResult;
     };
     t.ListDevices = [this](void *arg1, void *arg2, uint32_t flags) -> int32_t {
         if (flags == 0x80000000u) {
             calls.push_back({Call::ListDevices, "count"});
-            if (countResult == RC_OK)
-                *static_cast<uint32_t *>(arg1) = static_cast<uint32_t>(devices.size());
+            if (countResult == RC_OK) *static_cast<uint32_t *>(arg1) = static_cast<uint32_t>(devices.size());
             return countResult;
         }
         const auto index = static_cast<std::size_t>(reinterpret_cast<intptr_t>(arg1));
         calls.push_back({Call::ListDevices, std::to_string(index)});
-        if (flags != 0x40000002u || index >= devices.size() || !devices[index])
-            return RC_BAD_ARGUMENT;
+        if (flags != 0x40000002u || index >= devices.size() || !devices[index]) return RC_BAD_ARGUMENT;
         // As the driver does: at most 64 bytes, zero included when it fits.
         const std::string &description = *devices[index];
         std::memcpy(arg2, description.c_str(), std::min<std::size_t>(description.size() + 1, 64));
@@ -45,27 +41,22 @@ VelmoTable RecordingTable::table()
     return t;
 }
 
-int32_t RecordingTable::answer(Call call, void *value)
-{
+int32_t RecordingTable::answer(Call call, void *value) {
     call.lockDepth = m_session ? m_session->CommandLock.depth() : 0;
     calls.push_back(call);
-    int32_t rc = call.handle ? RC_OK : RC_DEVICE_ERROR;   // as the library answers no device
+    int32_t rc = call.handle ? RC_OK : RC_DEVICE_ERROR;  // as the library answers no device
     if (auto found = results.find(call.line); found != results.end() && !found->second.empty()) {
         rc = found->second.front();
-        if (found->second.size() > 1)
-            found->second.erase(found->second.begin());
+        if (found->second.size() > 1) found->second.erase(found->second.begin());
     }
     if (onCall)
-        if (const auto scripted = onCall(call))
-            rc = *scripted;
+        if (const auto scripted = onCall(call)) rc = *scripted;
     if (call.kind == Call::RD && rc == RC_OK)
-        if (auto found = values.find(call.line); found != values.end())
-            *static_cast<int32_t *>(value) = found->second;
+        if (auto found = values.find(call.line); found != values.end()) *static_cast<int32_t *>(value) = found->second;
     return rc;
 }
 
-QStringList RecordingTable::lines() const
-{
+QStringList RecordingTable::lines() const {
     QStringList out;
     for (const Call &call : calls) {
         QString kind;
@@ -81,8 +72,7 @@ QStringList RecordingTable::lines() const
     return out;
 }
 
-QStringList RecordingTable::all() const
-{
+QStringList RecordingTable::all() const {
     QStringList out;
     for (const Call &call : calls) {
         switch (call.kind) {

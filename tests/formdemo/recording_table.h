@@ -19,9 +19,9 @@ namespace formdemo::test {
 
 struct Call {
     enum Kind { Open, ListDevices, Close, RD, WR, WT } kind;
-    std::string line;       // the text command line (RD, WR, WT)
-    int channel = 0;        // the channel flag (RD, WR)
-    int lockDepth = 0;      // CommandLock depth during the call
+    std::string line;   // the text command line (RD, WR, WT)
+    int channel = 0;    // the channel flag (RD, WR)
+    int lockDepth = 0;  // CommandLock depth during the call
     FT_HANDLE handle = nullptr;
 };
 
@@ -42,8 +42,8 @@ public:
 
     // Answers. Lines not in `results` answer 0 (8 with a null handle); `onCall` runs at each text
     // command call (inside the library call) and may return a code.
-    std::map<std::string, int32_t> values;     // rd line → value stored
-    std::map<std::string, std::vector<int32_t>> results;   // line → codes, one per call
+    std::map<std::string, int32_t> values;                // rd line → value stored
+    std::map<std::string, std::vector<int32_t>> results;  // line → codes, one per call
     std::function<std::optional<int32_t>(const Call &)> onCall;
 
     // The device list: descriptions by index (nullopt: that index fails).

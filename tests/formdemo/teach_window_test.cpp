@@ -13,20 +13,19 @@ namespace {
 
 class TeachTest : public ::testing::Test {
 protected:
-    TeachWindow *open()
-    {
+    TeachWindow *open() {
         h.click("Command6");
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == "Dialog1" && w->isVisible())
-                teach = static_cast<TeachWindow *>(w);
+            if (w->objectName() == "Dialog1" && w->isVisible()) teach = static_cast<TeachWindow *>(w);
         EXPECT_NE(teach, nullptr);
         return teach;
     }
     template <typename T = QWidget>
-    T *find(const char *name) { return Harness::Find<T>(teach, name); }
+    T *find(const char *name) {
+        return Harness::Find<T>(teach, name);
+    }
     void click(const char *name) { find<QAbstractButton>(name)->click(); }
-    QStringList cells(const PointGrid &grid, int row)
-    {
+    QStringList cells(const PointGrid &grid, int row) {
         return {grid.text(row, 0), grid.text(row, 1), grid.text(row, 2), grid.text(row, 3)};
     }
 
@@ -34,44 +33,40 @@ protected:
     QPointer<TeachWindow> teach;
 };
 
-TEST_F(TeachTest, LoadReadsRatiosAndSetsJogProfiles)
-{
+TEST_F(TeachTest, LoadReadsRatiosAndSetsJogProfiles) {
     h.connectDevice();
     h.recorder.values["rd jogscale 0"] = 2147483647;
     h.recorder.values["rd jogscale 1"] = 644245094;
     h.recorder.values["rd jogscale 2"] = -536870912;
     open();
     EXPECT_EQ(h.recorder.lines(),
-              (QStringList{"RD0 L rd jogscale 0", "RD0 L rd jogscale 1", "RD0 L rd jogscale 2",
-                           "WR-1 L wr profile 2 0", "WR-1 L wr profile 2 1", "WR-1 L wr profile 2 2"}));
+              (QStringList{"RD0 L rd jogscale 0", "RD0 L rd jogscale 1", "RD0 L rd jogscale 2", "WR-1 L wr profile 2 0",
+                           "WR-1 L wr profile 2 1", "WR-1 L wr profile 2 2"}));
     EXPECT_EQ(find<QLineEdit>("Text1")->text(), "1");
     EXPECT_EQ(find<QLineEdit>("Text2")->text(), "0.29");
     EXPECT_EQ(find<QLineEdit>("Text3")->text(), "-0.25");
-    EXPECT_FALSE(h.window->isVisible());   // the main window hides
+    EXPECT_FALSE(h.window->isVisible());  // the main window hides
     EXPECT_EQ(teach->teachTable()->rows(), 6);
     EXPECT_EQ(teach->teachTable()->text(5, 0), "point5");
 }
 
-TEST_F(TeachTest, AClickServedWhileTheWindowLoadsOpensNoSecondOne)
-{
+TEST_F(TeachTest, AClickServedWhileTheWindowLoadsOpensNoSecondOne) {
     h.connectDevice();
     bool clicked = false;
     h.recorder.onCall = [this, &clicked](const Call &call) -> std::optional<int32_t> {
-        if (call.line == "wr profile 2 0" && !std::exchange(clicked, true))   // a double click:
+        if (call.line == "wr profile 2 0" && !std::exchange(clicked, true))  // a double click:
             QTimer::singleShot(0, [this] { h.click("Command6"); });          // the second in the yield
         return std::nullopt;
     };
     open();
     int windows = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        windows += w->objectName() == "Dialog1";
+    for (QWidget *w : QApplication::topLevelWidgets()) windows += w->objectName() == "Dialog1";
     EXPECT_EQ(windows, 1);
-    EXPECT_EQ(h.recorder.lines().size(), 6);   // one load
+    EXPECT_EQ(h.recorder.lines().size(), 6);  // one load
     EXPECT_FALSE(h.window->isVisible());
 }
 
-TEST_F(TeachTest, WithoutDeviceLoadSendsNothingAndJogsAsk)
-{
+TEST_F(TeachTest, WithoutDeviceLoadSendsNothingAndJogsAsk) {
     open();
     EXPECT_TRUE(h.recorder.calls.empty());
     EXPECT_EQ(find<QLineEdit>("Text2")->text(), "Text2");
@@ -82,8 +77,7 @@ TEST_F(TeachTest, WithoutDeviceLoadSendsNothingAndJogsAsk)
     EXPECT_TRUE(h.recorder.calls.empty());
 }
 
-TEST_F(TeachTest, JogButtonsStartAndStopTheirAxis)
-{
+TEST_F(TeachTest, JogButtonsStartAndStopTheirAxis) {
     h.connectDevice();
     open();
     h.recorder.clear();
@@ -97,16 +91,15 @@ TEST_F(TeachTest, JogButtonsStartAndStopTheirAxis)
     for (const auto &c : cases) {
         h.recorder.clear();
         auto *button = find<QPushButton>(c.button);
-        QTest::mousePress(button, Qt::RightButton);   // any mouse button
+        QTest::mousePress(button, Qt::RightButton);  // any mouse button
         QTest::mouseRelease(button, Qt::RightButton);
-        EXPECT_EQ(h.recorder.lines(), (QStringList{"WR0 - " + QString::fromLatin1(c.down),
-                                                   "WR0 - " + QString::fromLatin1(c.up)}))
+        EXPECT_EQ(h.recorder.lines(),
+                  (QStringList{"WR0 - " + QString::fromLatin1(c.down), "WR0 - " + QString::fromLatin1(c.up)}))
             << c.button;
     }
 }
 
-TEST_F(TeachTest, JogStopsOnReleaseAwayFromTheButtonAndOnDeactivation)
-{
+TEST_F(TeachTest, JogStopsOnReleaseAwayFromTheButtonAndOnDeactivation) {
     h.connectDevice();
     open();
     h.recorder.clear();
@@ -119,7 +112,7 @@ TEST_F(TeachTest, JogStopsOnReleaseAwayFromTheButtonAndOnDeactivation)
     h.recorder.clear();
     QApplication::setActiveWindow(teach);
     QTest::mousePress(find<QPushButton>("Command6"), Qt::LeftButton);
-    QApplication::setActiveWindow(h.window.get());   // another window takes over
+    QApplication::setActiveWindow(h.window.get());  // another window takes over
     EXPECT_EQ(h.recorder.lines(), (QStringList{"WR0 - wr jog 20h 2", "WR0 - wr jog 0 2"}));
 
     h.recorder.clear();
@@ -128,8 +121,7 @@ TEST_F(TeachTest, JogStopsOnReleaseAwayFromTheButtonAndOnDeactivation)
     EXPECT_EQ(h.recorder.lines(), (QStringList{"WR0 - wr jog 20h 0", "WR0 - wr jog 0 0"}));
 }
 
-TEST_F(TeachTest, SetRatios)
-{
+TEST_F(TeachTest, SetRatios) {
     h.connectDevice();
     open();
     const struct {
@@ -139,10 +131,18 @@ TEST_F(TeachTest, SetRatios)
         QStringList lines;
         QString message;
     } cases[] = {
-        {"all good", "1", "0.5", "", {},
+        {"all good",
+         "1",
+         "0.5",
+         "",
+         {},
          {"WR0 - wr jogscale 2147483647 0", "WR0 - wr jogscale 1073741824 1", "WR0 - wr jogscale 0 2"},
          "设置成功"},
-        {"second refused", "-0.25", "0.5", "0", {"wr jogscale 1073741824 1"},
+        {"second refused",
+         "-0.25",
+         "0.5",
+         "0",
+         {"wr jogscale 1073741824 1"},
          {"WR0 - wr jogscale -536870912 0", "WR0 - wr jogscale 1073741824 1"},
          "设置失败"},
         {"out of range", "0.5", "1.5", "0", {}, {}, RatioOutOfRange("Y轴比率")},
@@ -152,8 +152,7 @@ TEST_F(TeachTest, SetRatios)
         h.recorder.clear();
         h.recorder.results.clear();
         h.prompts.shown.clear();
-        for (const auto &line : c.fails)
-            h.recorder.results[line] = {RC_NOT_ACKNOWLEDGED};
+        for (const auto &line : c.fails) h.recorder.results[line] = {RC_NOT_ACKNOWLEDGED};
         find<QLineEdit>("Text1")->setText(c.x);
         find<QLineEdit>("Text2")->setText(c.y);
         find<QLineEdit>("Text3")->setText(c.z);
@@ -163,8 +162,7 @@ TEST_F(TeachTest, SetRatios)
     }
 }
 
-TEST_F(TeachTest, CaptureFillsRowsAndAddsThem)
-{
+TEST_F(TeachTest, CaptureFillsRowsAndAddsThem) {
     h.connectDevice();
     open();
     h.recorder.clear();
@@ -173,19 +171,16 @@ TEST_F(TeachTest, CaptureFillsRowsAndAddsThem)
         h.recorder.values[call.line] = position++;
         return std::nullopt;
     };
-    for (int i = 0; i < 7; ++i)
-        click("Command1");
+    for (int i = 0; i < 7; ++i) click("Command1");
     FlexGrid *grid = teach->teachTable();
     EXPECT_EQ(grid->rows(), 8);
     EXPECT_EQ(cells(*grid, 1), (QStringList{"point1", "100", "101", "102"}));
     EXPECT_EQ(cells(*grid, 6), (QStringList{"point6", "115", "116", "117"}));
     EXPECT_EQ(cells(*grid, 7), (QStringList{"point7", "118", "119", "120"}));
-    EXPECT_EQ(h.recorder.lines().mid(0, 3),
-              (QStringList{"RD0 L rd encp 0", "RD0 L rd encp 1", "RD0 L rd encp 2"}));
+    EXPECT_EQ(h.recorder.lines().mid(0, 3), (QStringList{"RD0 L rd encp 0", "RD0 L rd encp 1", "RD0 L rd encp 2"}));
 }
 
-TEST_F(TeachTest, CaptureWithoutDeviceStoresZeros)
-{
+TEST_F(TeachTest, CaptureWithoutDeviceStoresZeros) {
     open();
     click("Command1");
     EXPECT_EQ(cells(*teach->teachTable(), 1), (QStringList{"point1", "0", "0", "0"}));
@@ -193,12 +188,10 @@ TEST_F(TeachTest, CaptureWithoutDeviceStoresZeros)
     EXPECT_TRUE(h.prompts.shown.isEmpty());
 }
 
-TEST_F(TeachTest, ExportCopiesEveryRowAndReturnsWithoutAsking)
-{
+TEST_F(TeachTest, ExportCopiesEveryRowAndReturnsWithoutAsking) {
     h.connectDevice();
     FlexGrid *points = h.window->pointTable();
-    for (int row = 1; row <= 15; ++row)
-        points->setText(row, 1, "old");
+    for (int row = 1; row <= 15; ++row) points->setText(row, 1, "old");
     open();
     h.recorder.values = {{"rd encp 0", 1}, {"rd encp 1", 2}, {"rd encp 2", 3}};
     click("Command1");
@@ -214,19 +207,16 @@ TEST_F(TeachTest, ExportCopiesEveryRowAndReturnsWithoutAsking)
     EXPECT_TRUE(!teach || !teach->isVisible());
 }
 
-TEST_F(TeachTest, ExportGrowsTheSmallerTable)
-{
+TEST_F(TeachTest, ExportGrowsTheSmallerTable) {
     open();
-    for (int i = 0; i < 20; ++i)
-        click("Command1");
+    for (int i = 0; i < 20; ++i) click("Command1");
     click("Command9");
     FlexGrid *points = h.window->pointTable();
     EXPECT_EQ(points->rows(), 21);
     EXPECT_EQ(cells(*points, 20), (QStringList{"point20", "0", "0", "0"}));
 }
 
-TEST_F(TeachTest, ReturnAsksWhenPointsWereNotExported)
-{
+TEST_F(TeachTest, ReturnAsksWhenPointsWereNotExported) {
     open();
     click("Command1");
     h.prompts.answers = {false, true};
@@ -238,11 +228,10 @@ TEST_F(TeachTest, ReturnAsksWhenPointsWereNotExported)
     EXPECT_EQ(h.prompts.asked.size(), 2);
     EXPECT_TRUE(h.window->isVisible());
     EXPECT_TRUE(!teach || !teach->isVisible());
-    EXPECT_EQ(h.window->pointTable()->text(1, 1), "");   // the points are lost
+    EXPECT_EQ(h.window->pointTable()->text(1, 1), "");  // the points are lost
 }
 
-TEST_F(TeachTest, CloseBoxShowsTheMainWindowWithoutAsking)
-{
+TEST_F(TeachTest, CloseBoxShowsTheMainWindowWithoutAsking) {
     open();
     click("Command1");
     teach->close();
@@ -250,8 +239,7 @@ TEST_F(TeachTest, CloseBoxShowsTheMainWindowWithoutAsking)
     EXPECT_TRUE(h.window->isVisible());
 }
 
-TEST_F(TeachTest, CellEditorWritesOnLeavingAndEnterDoesNothing)
-{
+TEST_F(TeachTest, CellEditorWritesOnLeavingAndEnterDoesNothing) {
     open();
     QApplication::setActiveWindow(teach);
     FlexGrid *grid = teach->teachTable();

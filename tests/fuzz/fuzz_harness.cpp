@@ -41,9 +41,9 @@ bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r
 
 // What the text names, as far as the wire may show it.
 struct Named {
-    std::set<int> addresses16;   // addresses of named one-word parameters
-    std::set<int> addresses32;   // addresses of named two-word parameters
-    std::set<int> axes{0};       // 0 and every single-digit token 0..7
+    std::set<int> addresses16;  // addresses of named one-word parameters
+    std::set<int> addresses32;  // addresses of named two-word parameters
+    std::set<int> axes{0};      // 0 and every single-digit token 0..7
 };
 
 Named NamesIn(const std::string &text) {
@@ -120,7 +120,7 @@ void CheckEvent(const std::string &text, int32_t rc, const std::vector<vc::Frame
 void RunOne(TextExport which, const uint8_t *data, size_t size) {
     Device &device = TheDevice();
     const std::string text(reinterpret_cast<const char *>(data), size);
-    const std::string seen = text.c_str();   // the library reads up to the first zero byte
+    const std::string seen = text.c_str();  // the library reads up to the first zero byte
     const int channel = static_cast<int>(size & 1);
 
     vc::ResetController(device.id);

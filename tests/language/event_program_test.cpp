@@ -39,11 +39,12 @@ TEST_F(EventPrograms, WorkedExample) {
                                         "165=0000", "89=0001"}));
     // Each frame is its own USB write of three CMD_WRITE_WORD commands to
     // channel address 128 (header, value, checksum); nothing else is sent.
-    struct Frame { uint16_t header, value, checksum; } frames[] = {
-        {0x8459, 0x0000, 0x8459},   // word 89 of axis 1: the program is disabled
-        {0x84A0, 0x1206, 0x96A6}, {0x84A1, 0x0070, 0x8511}, {0x84A2, 0x0064, 0x8506},
-        {0x84A3, 0x0000, 0x84A3}, {0x84A4, 0x0000, 0x84A4}, {0x84A5, 0x0000, 0x84A5},
-        {0x8459, 0x0001, 0x845A},   // the count
+    struct Frame {
+        uint16_t header, value, checksum;
+    } frames[] = {
+        {0x8459, 0x0000, 0x8459},  // word 89 of axis 1: the program is disabled
+        {0x84A0, 0x1206, 0x96A6}, {0x84A1, 0x0070, 0x8511}, {0x84A2, 0x0064, 0x8506}, {0x84A3, 0x0000, 0x84A3},
+        {0x84A4, 0x0000, 0x84A4}, {0x84A5, 0x0000, 0x84A5}, {0x8459, 0x0001, 0x845A},  // the count
     };
     const std::vector<vc::Transfer> log = vc::GetLog(m_id);
     ASSERT_EQ(log.size(), std::size(frames));
@@ -67,24 +68,32 @@ TEST_F(EventPrograms, FormsTargetsAndOpcodes) {
         {"EV -1 ENDEV", 0, {"489=0000", "489=0000"}},
         {"EV x ENDEV", 0, {"489=0000", "489=0000"}},
         {"EV 03 ENDEV", 3, {"89=0000", "89=0000"}},
-        {"EV G ADD16 tgvel dist tgpos ENDEV", 0,
+        {"EV G ADD16 tgvel dist tgpos ENDEV",
+         0,
          {"489=0000", "256=8000", "257=0002", "258=0005", "259=0000", "260=0000", "261=0007", "489=0001"}},
-        {"EV G ADD16 tgvel dist ENDEV", 0,
+        {"EV G ADD16 tgvel dist ENDEV",
+         0,
          {"489=0000", "256=8000", "257=0002", "258=0005", "259=0000", "260=0000", "261=0000", "489=0001"}},
-        {"EV 2 COPY tgpos 1024 pos ENDEV", 2,
+        {"EV 2 COPY tgpos 1024 pos ENDEV",
+         2,
          {"89=0000", "160=D000", "161=0007", "162=0400", "163=0000", "164=0000", "165=0070", "89=0001"}},
-        {"EV 2 COPY tgpos 10h pos ENDEV", 2,
+        {"EV 2 COPY tgpos 10h pos ENDEV",
+         2,
          {"89=0000", "160=D000", "161=0007", "162=000A", "163=0000", "164=0000", "165=0070", "89=0001"}},
-        {"EV 0 LOGIC gio 1 ffffh 0 ENDEV", 0,
+        {"EV 0 LOGIC gio 1 ffffh 0 ENDEV",
+         0,
          {"89=0000", "160=E000", "161=0230", "162=0001", "163=FFFF", "164=0000", "165=0000", "89=0001"}},
-        {"EV 0 LOGIC gio 1 ffffh 12345h gid ENDEV", 0,
+        {"EV 0 LOGIC gio 1 ffffh 12345h gid ENDEV",
+         0,
          {"89=0000", "160=E000", "161=0230", "162=0001", "163=FFFF", "164=2345", "165=0231", "89=0001"}},
-        {"EV 0 @GE SUB16 pos encp ENDEV", 0,
+        {"EV 0 @GE SUB16 pos encp ENDEV",
+         0,
          {"89=0000", "160=1901", "161=0070", "162=0064", "163=0000", "164=0000", "165=0000", "89=0001"}},
         // operand 3 present when the next token is a name; otherwise the next instruction begins
-        {"EV 1 ADD32 pos encp tgpos MUL32H pos encp ENDEV", 1,
-         {"89=0000", "160=8004", "161=0070", "162=0064", "163=0000", "164=0000", "165=0007",
-          "166=A008", "167=0070", "168=0064", "169=0000", "170=0000", "171=0000", "89=0002"}},
+        {"EV 1 ADD32 pos encp tgpos MUL32H pos encp ENDEV",
+         1,
+         {"89=0000", "160=8004", "161=0070", "162=0064", "163=0000", "164=0000", "165=0007", "166=A008", "167=0070",
+          "168=0064", "169=0000", "170=0000", "171=0000", "89=0002"}},
         // text after ENDEV is ignored, even when it is not valid
         {"EV 0 ENDEV ENDEV EV @Q nonsense -1", 0, {"89=0000", "89=0000"}},
     };
@@ -97,15 +106,18 @@ TEST_F(EventPrograms, FormsTargetsAndOpcodes) {
 }
 
 TEST_F(EventPrograms, EveryOperationAndCondition) {
-    struct Opcode { const char *instruction; uint16_t word0; } cases[] = {
-        {"ADD16 pos encp", 0x8000}, {"ADD32 pos encp", 0x8004}, {"SUB16 pos encp", 0x9000},
-        {"SUB32 pos encp", 0x9004}, {"MUL16A pos encp", 0xA000}, {"MUL32L pos encp", 0xA004},
-        {"MUL32H pos encp", 0xA008}, {"MUL32A pos encp", 0xA00C}, {"DIV64 pos encp", 0xB000},
-        {"COPY pos 1 encp", 0xD000}, {"LOGIC pos 1 2 3", 0xE000},
-        {"IFZ ADD16 pos encp", 0x0200}, {"IFNZ ADD32 pos encp", 0x0206}, {"IFG SUB16 pos encp", 0x1303},
-        {"IFGE SUB32 pos encp", 0x1105}, {"IFL MUL16A pos encp", 0x2100}, {"IFLE MUL32L pos encp", 0x2304},
-        {"@Z ADD16 pos encp", 0x0A00}, {"@NZ ADD32 pos encp", 0x0A06}, {"@G SUB16 pos encp", 0x1B03},
-        {"@GE SUB32 pos encp", 0x1905}, {"@L MUL16A pos encp", 0x2900}, {"@LE MUL32L pos encp", 0x2B04},
+    struct Opcode {
+        const char *instruction;
+        uint16_t word0;
+    } cases[] = {
+        {"ADD16 pos encp", 0x8000},      {"ADD32 pos encp", 0x8004},       {"SUB16 pos encp", 0x9000},
+        {"SUB32 pos encp", 0x9004},      {"MUL16A pos encp", 0xA000},      {"MUL32L pos encp", 0xA004},
+        {"MUL32H pos encp", 0xA008},     {"MUL32A pos encp", 0xA00C},      {"DIV64 pos encp", 0xB000},
+        {"COPY pos 1 encp", 0xD000},     {"LOGIC pos 1 2 3", 0xE000},      {"IFZ ADD16 pos encp", 0x0200},
+        {"IFNZ ADD32 pos encp", 0x0206}, {"IFG SUB16 pos encp", 0x1303},   {"IFGE SUB32 pos encp", 0x1105},
+        {"IFL MUL16A pos encp", 0x2100}, {"IFLE MUL32L pos encp", 0x2304}, {"@Z ADD16 pos encp", 0x0A00},
+        {"@NZ ADD32 pos encp", 0x0A06},  {"@G SUB16 pos encp", 0x1B03},    {"@GE SUB32 pos encp", 0x1905},
+        {"@L MUL16A pos encp", 0x2900},  {"@LE MUL32L pos encp", 0x2B04},
     };
     for (const Opcode &c : cases) {
         SCOPED_TRACE(c.instruction);
@@ -123,16 +135,38 @@ TEST_F(EventPrograms, EveryOperationAndCondition) {
 TEST_F(EventPrograms, CheckingPassRefusesBeforeAnyFrame) {
     const std::string tooLong(128, 'x');
     const std::string programs[] = {
-        "", "EV", "EV ENDEV", "ev 0 ENDEV", "Ev 0 ENDEV", "EV 0 endev", "EV 0", "EV 4 ENDEV", "EV 1a ENDEV",
-        "EV 12 ENDEV", "EV 99999999999999999999 ENDEV", "EV 0 ADD16 pos encp",
-        "EV ADD16 tgvel dist ENDEV",                  // ADD16 is the target, tgvel no operation
-        "EV 0 ADD16 pos ENDEV", "EV 0 ADD16 pos POS ENDEV", "EV 0 add16 pos encp ENDEV",
-        "EV 0 COPY tgpos 0 pos ENDEV", "EV 0 COPY tgpos 1025 pos ENDEV", "EV 0 COPY tgpos ffh pos ENDEV",
-        "EV 0 COPY tgpos 5 ENDEV", "EV 0 COPY tgpos -5 pos ENDEV",
-        "EV 0 LOGIC gio 1 -1 0 ENDEV", "EV 0 LOGIC gio 1 1F 0 ENDEV", "EV 0 LOGIC gio 1 2 ENDEV",
-        "EV 0 @Q ADD16 pos encp ENDEV", "EV 0 IFQ ADD16 pos encp ENDEV", "EV 0 IF ADD16 pos encp ENDEV",
-        "EV 0 @ ADD16 pos encp ENDEV", "EV 0 IFZ ENDEV", "EV 0 IFZ IFZ ADD16 pos encp ENDEV",
-        "EV 0 ADD16 pos " + tooLong + " ENDEV", "EV " + tooLong + " ENDEV",
+        "",
+        "EV",
+        "EV ENDEV",
+        "ev 0 ENDEV",
+        "Ev 0 ENDEV",
+        "EV 0 endev",
+        "EV 0",
+        "EV 4 ENDEV",
+        "EV 1a ENDEV",
+        "EV 12 ENDEV",
+        "EV 99999999999999999999 ENDEV",
+        "EV 0 ADD16 pos encp",
+        "EV ADD16 tgvel dist ENDEV",  // ADD16 is the target, tgvel no operation
+        "EV 0 ADD16 pos ENDEV",
+        "EV 0 ADD16 pos POS ENDEV",
+        "EV 0 add16 pos encp ENDEV",
+        "EV 0 COPY tgpos 0 pos ENDEV",
+        "EV 0 COPY tgpos 1025 pos ENDEV",
+        "EV 0 COPY tgpos ffh pos ENDEV",
+        "EV 0 COPY tgpos 5 ENDEV",
+        "EV 0 COPY tgpos -5 pos ENDEV",
+        "EV 0 LOGIC gio 1 -1 0 ENDEV",
+        "EV 0 LOGIC gio 1 1F 0 ENDEV",
+        "EV 0 LOGIC gio 1 2 ENDEV",
+        "EV 0 @Q ADD16 pos encp ENDEV",
+        "EV 0 IFQ ADD16 pos encp ENDEV",
+        "EV 0 IF ADD16 pos encp ENDEV",
+        "EV 0 @ ADD16 pos encp ENDEV",
+        "EV 0 IFZ ENDEV",
+        "EV 0 IFZ IFZ ADD16 pos encp ENDEV",
+        "EV 0 ADD16 pos " + tooLong + " ENDEV",
+        "EV " + tooLong + " ENDEV",
         // the whole text is checked before the first frame, also past an
         // instruction that only the encoding pass refuses
         "EV 0 ADD16 pos encp IFZ COPY tgpos 5 pos ADD16 pos ENDEV",
@@ -146,15 +180,15 @@ TEST_F(EventPrograms, CheckingPassRefusesBeforeAnyFrame) {
 }
 
 TEST_F(EventPrograms, PrefixRefusalStopsTheEncodingWithTheProgramDisabled) {
-    vc::SetParam(m_id, 0, 89, 3);   // an earlier program was enabled
+    vc::SetParam(m_id, 0, 89, 3);  // an earlier program was enabled
     EXPECT_EQ(VELMO_SetEventStr(m_handle, "EV 0 IFZ COPY tgpos 5 pos ENDEV", 0), RC_BAD_ARGUMENT);
     EXPECT_EQ(Words(vc::DecodeFrames(vc::GetLog(m_id)), 0, 0), std::vector<std::string>{"89=0000"});
 
     vc::ClearLog(m_id);
     EXPECT_EQ(VELMO_SetEventStr(m_handle, "EV 0 ADD16 pos encp @GE LOGIC gio 1 2 3 ENDEV", 0), RC_BAD_ARGUMENT);
-    EXPECT_EQ(Words(vc::DecodeFrames(vc::GetLog(m_id)), 0, 0),
-              (std::vector<std::string>{"89=0000", "160=8000", "161=0070", "162=0064", "163=0000", "164=0000",
-                                        "165=0000"}));
+    EXPECT_EQ(
+        Words(vc::DecodeFrames(vc::GetLog(m_id)), 0, 0),
+        (std::vector<std::string>{"89=0000", "160=8000", "161=0070", "162=0064", "163=0000", "164=0000", "165=0000"}));
     EXPECT_EQ(vc::GetParam(m_id, 0, 89), 0);
 }
 
@@ -170,8 +204,8 @@ TEST_F(EventPrograms, NoConditionAllowsTheLastFiveOperations) {
             EXPECT_EQ(VELMO_SetEventStr(m_handle, program.c_str(), 0), RC_BAD_ARGUMENT);
             // Disabled, the instruction before it written, nothing of it and no count.
             EXPECT_EQ(Words(vc::DecodeFrames(vc::GetLog(m_id)), 0, 2),
-                      (std::vector<std::string>{"89=0000", "160=9000", "161=0070", "162=0064", "163=0000",
-                                                "164=0000", "165=0000"}));
+                      (std::vector<std::string>{"89=0000", "160=9000", "161=0070", "162=0064", "163=0000", "164=0000",
+                                                "165=0000"}));
             EXPECT_EQ(vc::GetParam(m_id, 2, 89), 0);
         }
     }

@@ -5,13 +5,19 @@
 
 namespace {
 
-struct Found { const char *name; int16_t address; int32_t type; uint8_t readOnly; uint8_t gev; };
+struct Found {
+    const char *name;
+    int16_t address;
+    int32_t type;
+    uint8_t readOnly;
+    uint8_t gev;
+};
 
 TEST(ParamQueries, FoundNamesReportTheirEntry) {
     const Found cases[] = {
-        {"tgvel", 2, 5, 0, 0}, {"tgv", 2, 5, 0, 0}, {"delayout", 704, 1, 1, 1}, {"dlo", 704, 1, 1, 1},
-        {"delayus", 704, 4, 0, 1}, {"clraiolat", 682, 2, 0, 0}, {"aiolat", 682, 2, 0, 0},
-        {"actvel", 93, 3, 1, 0}, {"gear", 17, 0, 0, 0}, {"waitfilt", 479, 2, 0, 1}, {"pos", 112, 5, 1, 0},
+        {"tgvel", 2, 5, 0, 0},     {"tgv", 2, 5, 0, 0},         {"delayout", 704, 1, 1, 1}, {"dlo", 704, 1, 1, 1},
+        {"delayus", 704, 4, 0, 1}, {"clraiolat", 682, 2, 0, 0}, {"aiolat", 682, 2, 0, 0},   {"actvel", 93, 3, 1, 0},
+        {"gear", 17, 0, 0, 0},     {"waitfilt", 479, 2, 0, 1},  {"pos", 112, 5, 1, 0},
     };
     for (const Found &c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,7 +47,7 @@ TEST(ParamQueries, MissesGiveTheNotFoundValues) {
         EXPECT_EQ(address, -1);
         EXPECT_EQ(type, 8);
         EXPECT_EQ(readOnly, 0);
-        EXPECT_EQ(gev, 0x5A);   // left as it was
+        EXPECT_EQ(gev, 0x5A);  // left as it was
         EXPECT_EQ(VELMO_GetParamAddr(name), -1);
         EXPECT_EQ(VELMO_GetParamType(name), 8);
         EXPECT_EQ(VELMO_IsVelmoParam(name), 0);

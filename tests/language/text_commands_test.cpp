@@ -11,7 +11,7 @@ namespace {
 struct Accepted {
     const char *line;
     int channel;
-    const char *frame;   // the one frame the line sends
+    const char *frame;  // the one frame the line sends
 };
 
 using WriteLines = LanguageTest;
@@ -74,12 +74,38 @@ TEST_F(WriteLines, MalformedLinesAreRefusedBeforeAnythingIsSent) {
     const std::string longest(127, '0');
     const std::string tooLong(128, '0');
     const std::string lines[] = {
-        "", "   ", "rw tgvel 5", "wt tgvel 5", "xx tgvel 5", "w tgvel 5", "wr", "wr ", "wr tgvel",
-        "wr tgvel ", "wr TGVEL 5", "wr nosuch 5", "wr curvel 10 0", "wr pos 1", "wr vel 1", "wr delayout 1",
-        "wr gear &nosuch 1", "wr gear & 1", "wr gear &POS 1", "wr tgvel 1.5 0", "wr tgvel 12x 0",
-        "wr tgvel 1A 0", "wr tgvel +5", "wr tgvel -10h", "wr tgvel 100 10", "wr tgvel 100 -1",
-        "wr tgvel 100 8", "wr tgvel 100 9", "wr tgvel 100 x", "wr tgvel " + tooLong,
-        "wr " + tooLong + " 5", tooLong + " tgvel 5",
+        "",
+        "   ",
+        "rw tgvel 5",
+        "wt tgvel 5",
+        "xx tgvel 5",
+        "w tgvel 5",
+        "wr",
+        "wr ",
+        "wr tgvel",
+        "wr tgvel ",
+        "wr TGVEL 5",
+        "wr nosuch 5",
+        "wr curvel 10 0",
+        "wr pos 1",
+        "wr vel 1",
+        "wr delayout 1",
+        "wr gear &nosuch 1",
+        "wr gear & 1",
+        "wr gear &POS 1",
+        "wr tgvel 1.5 0",
+        "wr tgvel 12x 0",
+        "wr tgvel 1A 0",
+        "wr tgvel +5",
+        "wr tgvel -10h",
+        "wr tgvel 100 10",
+        "wr tgvel 100 -1",
+        "wr tgvel 100 8",
+        "wr tgvel 100 9",
+        "wr tgvel 100 x",
+        "wr tgvel " + tooLong,
+        "wr " + tooLong + " 5",
+        tooLong + " tgvel 5",
     };
     for (const std::string &line : lines) {
         SCOPED_TRACE(line);
@@ -107,25 +133,21 @@ TEST_F(WriteLines, AcceptedLinesReturnWhatTheLinkReports) {
     vc::StickCdHalfFull(m_id, 1, vc::kForever);
     EXPECT_EQ(VELMO_WRParamStr(m_handle, "wr mov -1 0", 1), RC_COMMAND_FIFO_FULL);
     EXPECT_TRUE(Frames().empty());
-    EXPECT_EQ(VELMO_WRParamStr(m_handle, "wr mov -1 0", 0), RC_OK);   // channel 0 has room
+    EXPECT_EQ(VELMO_WRParamStr(m_handle, "wr mov -1 0", 0), RC_OK);  // channel 0 has room
 
     vc::ClearFaults(m_id);
     vc::ClearLog(m_id);
     vc::StickWsFlag(m_id, 0, vc::kForever);
     EXPECT_EQ(VELMO_WRParamStr(m_handle, "wr tgvel 5", 0), RC_NOT_ACKNOWLEDGED);
-    EXPECT_EQ(Frames().size(), 4u);   // the same frame, four attempts
+    EXPECT_EQ(Frames().size(), 4u);  // the same frame, four attempts
 }
 
 TEST_F(ReadLines, RequestKindFollowsTheType) {
     const Accepted cases[] = {
-        {"rd tgvel 0", 0, "c0 R32 a0 @2 []"},
-        {"rd pos 1", 0, "c0 R32 a1 @112 []"},
-        {"RD pos", 1, "c1 R32 a0 @112 []"},
-        {"rDx jerk 7", 0, "c0 R16 a7 @13 []"},
-        {"rd curvel 0", 0, "c0 R32 a0 @91 []"},
-        {"rd actvel 2 trailing", 0, "c0 R16 a2 @93 []"},
-        {"rd delayout", 0, "c0 R16 a0 @704 []"},
-        {"rd delayus", 0, "c0 R32 a0 @704 []"},
+        {"rd tgvel 0", 0, "c0 R32 a0 @2 []"},    {"rd pos 1", 0, "c0 R32 a1 @112 []"},
+        {"RD pos", 1, "c1 R32 a0 @112 []"},      {"rDx jerk 7", 0, "c0 R16 a7 @13 []"},
+        {"rd curvel 0", 0, "c0 R32 a0 @91 []"},  {"rd actvel 2 trailing", 0, "c0 R16 a2 @93 []"},
+        {"rd delayout", 0, "c0 R16 a0 @704 []"}, {"rd delayus", 0, "c0 R32 a0 @704 []"},
     };
     for (const Accepted &c : cases) {
         SCOPED_TRACE(c.line);
@@ -145,13 +167,13 @@ TEST_F(ReadLines, StoresTheWidthOfTheType) {
     vc::SetParam(m_id, 0, 13, 0x1234);
     uint32_t word = 0xAAAA0000u;
     ASSERT_EQ(VELMO_RDParamStr(m_handle, "rd jerk 0", &word, 0), RC_OK);
-    EXPECT_EQ(word, 0xAAAA1234u);   // a 16-bit parameter leaves the upper half alone
+    EXPECT_EQ(word, 0xAAAA1234u);  // a 16-bit parameter leaves the upper half alone
 }
 
 TEST_F(ReadLines, MalformedLinesAreRefusedBeforeAnythingIsSent) {
     int32_t value = 77;
-    for (const char *line : {"", "dr pos", "rd", "rd ", "rd nosuch", "rd POS", "rd pos 8", "rd pos 12",
-                             "rd pos -1", "wr pos", "rt pos", "read pos"}) {
+    for (const char *line : {"", "dr pos", "rd", "rd ", "rd nosuch", "rd POS", "rd pos 8", "rd pos 12", "rd pos -1",
+                             "wr pos", "rt pos", "read pos"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(VELMO_RDParamStr(m_handle, line, &value, 0), RC_BAD_ARGUMENT);
         EXPECT_TRUE(NothingSent());
@@ -177,8 +199,8 @@ TEST_F(TriggerLines, AlwaysOnChannelOne) {
 }
 
 TEST_F(TriggerLines, MalformedLinesAreRefusedBeforeAnythingIsSent) {
-    for (const char *line : {"", "wt", "wt ", "tw proffin", "wr proffin 2", "wt nosuch", "wt proffin 9",
-                             "wt proffin 22"}) {
+    for (const char *line :
+         {"", "wt", "wt ", "tw proffin", "wr proffin 2", "wt nosuch", "wt proffin 9", "wt proffin 22"}) {
         SCOPED_TRACE(line);
         EXPECT_EQ(VELMO_WTParamStr(m_handle, line), RC_BAD_ARGUMENT);
         EXPECT_TRUE(NothingSent());

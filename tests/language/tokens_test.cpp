@@ -12,7 +12,10 @@ TEST(NextToken, WalksALineWithMixedSeparators) {
     const char text[] = "  wr\ttgvel\r\n100";
     ASSERT_EQ(sizeof text - 1, 15u);
     TokenBuffer token;
-    struct Step { const char *token; size_t end; } steps[] = {{"wr", 4}, {"tgvel", 10}, {"100", 15}, {"", 15}};
+    struct Step {
+        const char *token;
+        size_t end;
+    } steps[] = {{"wr", 4}, {"tgvel", 10}, {"100", 15}, {"", 15}};
     size_t position = 0;
     for (const Step &step : steps) {
         position = NextToken(text, token, position);
@@ -52,20 +55,33 @@ TEST(TokenReader, MoreTellsWhetherTextFollows) {
     EXPECT_TRUE(reader.More());
     ASSERT_TRUE(reader.Next());
     EXPECT_STREQ(reader.token(), "tgvel");
-    EXPECT_TRUE(reader.More());   // the trailing blank counts
+    EXPECT_TRUE(reader.More());  // the trailing blank counts
     ASSERT_TRUE(reader.Next());
     EXPECT_STREQ(reader.token(), "");
     EXPECT_FALSE(reader.More());
 }
 
 TEST(ParseNumber, AcceptedSyntax) {
-    struct Case { const char *token; uint64_t value; } cases[] = {
-        {"20h", 32}, {"1h", 1}, {"ffffh", 65535}, {"FFFFh", 65535}, {"FfFfH", 65535},
-        {"-1", ~uint64_t{0}}, {"100", 100}, {"0", 0}, {"1Ah", 26}, {"-", 0}, {"h", 0}, {"H", 0},
+    struct Case {
+        const char *token;
+        uint64_t value;
+    } cases[] = {
+        {"20h", 32},
+        {"1h", 1},
+        {"ffffh", 65535},
+        {"FFFFh", 65535},
+        {"FfFfH", 65535},
+        {"-1", ~uint64_t{0}},
+        {"100", 100},
+        {"0", 0},
+        {"1Ah", 26},
+        {"-", 0},
+        {"h", 0},
+        {"H", 0},
         {"8000000000000000h", uint64_t{1} << 63},
-        {"99999999999999999999", 7766279631452241919u},   // 10^20 - 1 modulo 2^64
+        {"99999999999999999999", 7766279631452241919u},  // 10^20 - 1 modulo 2^64
         {"-9223372036854775808", uint64_t{1} << 63},
-        {"10000000000000000h", 0},                        // the 17th digit wraps out
+        {"10000000000000000h", 0},  // the 17th digit wraps out
     };
     for (const Case &c : cases) {
         uint64_t value = 12345;
@@ -91,10 +107,24 @@ TEST(IsNumberToken, DecimalOrSuffixedHexOnly) {
 }
 
 TEST(ReadDecimal, LeadingDigitsOnly) {
-    struct Case { const char *token; int32_t value; } cases[] = {
-        {"12", 12}, {"12x", 12}, {"10h", 10}, {"x", 0}, {"", 0}, {"-7", -7}, {"+7", 7}, {"-", 0},
-        {"ffh", 0}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-        {"4294967297", INT32_MAX}, {"99999999999999999999", INT32_MAX}, {"-99999999999", INT32_MIN},
+    struct Case {
+        const char *token;
+        int32_t value;
+    } cases[] = {
+        {"12", 12},
+        {"12x", 12},
+        {"10h", 10},
+        {"x", 0},
+        {"", 0},
+        {"-7", -7},
+        {"+7", 7},
+        {"-", 0},
+        {"ffh", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"4294967297", INT32_MAX},
+        {"99999999999999999999", INT32_MAX},
+        {"-99999999999", INT32_MIN},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ReadDecimal(c.token), c.value) << c.token;

@@ -7,8 +7,7 @@ extern "C" int32_t VelmoCHeaderReadParam(FT_HANDLE handle, uint16_t *value);
 namespace velmo::test {
 namespace {
 
-TEST_F(LinkTest, HeaderWorksFromC)
-{
+TEST_F(LinkTest, HeaderWorksFromC) {
     EXPECT_EQ(VelmoCHeaderRecordBytes(), 12);
     vc::SetParam(m_id, 0, 5, 77);
     uint16_t value = 0;

@@ -11,32 +11,40 @@ namespace {
 struct WrapperCase {
     const char *name;
     vc::Call call;
-    std::map<FT_STATUS, int32_t> named;   // statuses with their own code
-    int32_t other;                        // every other failing status
+    std::map<FT_STATUS, int32_t> named;  // statuses with their own code
+    int32_t other;                       // every other failing status
     int32_t (*invoke)(FT_HANDLE &handle);
 };
 
-int32_t VirtualDeviceNumber()
-{
+int32_t VirtualDeviceNumber() {
     DWORD count = 0;
     EXPECT_EQ(VELMO_ListDevices(&count, nullptr, FT_LIST_NUMBER_ONLY), RC_OK);
-    return static_cast<int32_t>(count) - 1;   // the virtual controllers come last
+    return static_cast<int32_t>(count) - 1;  // the virtual controllers come last
 }
 
 const WrapperCase kWrappers[] = {
-    {"Open", vc::Call::Open, {{FT_DEVICE_NOT_FOUND, 6}, {FT_DEVICE_NOT_OPENED, 5}}, 8,
+    {"Open",
+     vc::Call::Open,
+     {{FT_DEVICE_NOT_FOUND, 6}, {FT_DEVICE_NOT_OPENED, 5}},
+     8,
      [](FT_HANDLE &h) {
          const int number = VirtualDeviceNumber();
          VELMO_Close(h);
          return VELMO_Open(number, &h);
      }},
-    {"OpenEx", vc::Call::OpenEx, {{FT_DEVICE_NOT_FOUND, 6}, {FT_DEVICE_NOT_OPENED, 5}}, 8,
+    {"OpenEx",
+     vc::Call::OpenEx,
+     {{FT_DEVICE_NOT_FOUND, 6}, {FT_DEVICE_NOT_OPENED, 5}},
+     8,
      [](FT_HANDLE &h) {
          VELMO_Close(h);
          char serial[] = "VV000001";
          return VELMO_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &h);
      }},
-    {"ListDevices", vc::Call::ListDevices, {{FT_DEVICE_LIST_NOT_READY, 9}}, 7,
+    {"ListDevices",
+     vc::Call::ListDevices,
+     {{FT_DEVICE_LIST_NOT_READY, 9}},
+     7,
      [](FT_HANDLE &) {
          DWORD count = 0;
          return VELMO_ListDevices(&count, nullptr, FT_LIST_NUMBER_ONLY);
@@ -45,24 +53,36 @@ const WrapperCase kWrappers[] = {
     {"Purge", vc::Call::Purge, {}, 8, [](FT_HANDLE &h) { return VELMO_Purge(h, FT_PURGE_RX | FT_PURGE_TX); }},
     {"SetTimeouts", vc::Call::SetTimeouts, {}, 8, [](FT_HANDLE &h) { return VELMO_SetTimeouts(h, 100, 100); }},
     {"ResetDevice", vc::Call::ResetDevice, {{FT_OTHER_ERROR, 9}}, 8, [](FT_HANDLE &h) { return VELMO_ResetDevice(h); }},
-    {"Read", vc::Call::Read, {{FT_DEVICE_NOT_OPENED, 9}}, 8,
+    {"Read",
+     vc::Call::Read,
+     {{FT_DEVICE_NOT_OPENED, 9}},
+     8,
      [](FT_HANDLE &h) {
          uint8_t buffer[2];
          DWORD got = 0;
          return VELMO_Read(h, buffer, 0, &got);
      }},
-    {"Write", vc::Call::Write, {{FT_DEVICE_NOT_OPENED_FOR_WRITE, 1}, {FT_FAILED_TO_WRITE_DEVICE, 1}}, 8,
+    {"Write",
+     vc::Call::Write,
+     {{FT_DEVICE_NOT_OPENED_FOR_WRITE, 1}, {FT_FAILED_TO_WRITE_DEVICE, 1}},
+     8,
      [](FT_HANDLE &h) {
          uint8_t reset[] = {100, 127, 0, 90};
          DWORD written = 0;
          return VELMO_Write(h, reset, sizeof reset, &written);
      }},
-    {"ReadProEEP", vc::Call::EeRead, {{FT_EEPROM_READ_FAILED, 2}}, 8,
+    {"ReadProEEP",
+     vc::Call::EeRead,
+     {{FT_EEPROM_READ_FAILED, 2}},
+     8,
      [](FT_HANDLE &h) {
          FT_PROGRAM_DATA data{};
          return VELMO_ReadProEEP(h, &data);
      }},
-    {"WriteProEEP", vc::Call::EeProgram, {{FT_EEPROM_WRITE_FAILED, 1}}, 8,
+    {"WriteProEEP",
+     vc::Call::EeProgram,
+     {{FT_EEPROM_WRITE_FAILED, 1}},
+     8,
      [](FT_HANDLE &h) {
          FT_PROGRAM_DATA data{};
          EXPECT_EQ(VELMO_ReadProEEP(h, &data), RC_OK);
@@ -70,14 +90,14 @@ const WrapperCase kWrappers[] = {
      }},
 };
 
-TEST_F(LinkTest, EveryWrapperMapsEveryDriverStatus)
-{
+TEST_F(LinkTest, EveryWrapperMapsEveryDriverStatus) {
     for (const WrapperCase &wrapper : kWrappers) {
         for (FT_STATUS status = FT_OK; status <= FT_DEVICE_LIST_NOT_READY + 1; ++status) {
             vc::InjectStatus(m_id, wrapper.call, status, 1);
             const auto named = wrapper.named.find(status);
-            const int32_t expected = status == FT_OK ? RC_OK : named != wrapper.named.end() ? named->second
-                                                                                              : wrapper.other;
+            const int32_t expected = status == FT_OK                ? RC_OK
+                                     : named != wrapper.named.end() ? named->second
+                                                                    : wrapper.other;
             EXPECT_EQ(wrapper.invoke(m_handle), expected) << wrapper.name << " with driver status " << status;
             // Start each case on an open device with no fault left armed.
             vc::ClearFaults(m_id);
@@ -88,8 +108,7 @@ TEST_F(LinkTest, EveryWrapperMapsEveryDriverStatus)
     }
 }
 
-TEST_F(LinkTest, WrappersPassNullHandlesToTheDriver)
-{
+TEST_F(LinkTest, WrappersPassNullHandlesToTheDriver) {
     const struct {
         const char *name;
         vc::Call call;
@@ -99,21 +118,25 @@ TEST_F(LinkTest, WrappersPassNullHandlesToTheDriver)
         {"Purge", vc::Call::Purge, [] { return VELMO_Purge(nullptr, 3); }},
         {"SetTimeouts", vc::Call::SetTimeouts, [] { return VELMO_SetTimeouts(nullptr, 1, 1); }},
         {"ResetDevice", vc::Call::ResetDevice, [] { return VELMO_ResetDevice(nullptr); }},
-        {"Read", vc::Call::Read, [] {
+        {"Read", vc::Call::Read,
+         [] {
              uint8_t b[1];
              DWORD n = 0;
              return VELMO_Read(nullptr, b, 1, &n);
          }},
-        {"Write", vc::Call::Write, [] {
+        {"Write", vc::Call::Write,
+         [] {
              uint8_t b[1] = {0};
              DWORD n = 0;
              return VELMO_Write(nullptr, b, 1, &n);
          }},
-        {"ReadProEEP", vc::Call::EeRead, [] {
+        {"ReadProEEP", vc::Call::EeRead,
+         [] {
              FT_PROGRAM_DATA d{};
              return VELMO_ReadProEEP(nullptr, &d);
          }},
-        {"WriteProEEP", vc::Call::EeProgram, [] {
+        {"WriteProEEP", vc::Call::EeProgram,
+         [] {
              FT_PROGRAM_DATA d{};
              return VELMO_WriteProEEP(nullptr, &d);
          }},
@@ -128,16 +151,14 @@ TEST_F(LinkTest, WrappersPassNullHandlesToTheDriver)
     }
 }
 
-TEST_F(LinkTest, ClosingTwiceIsAnInvalidHandle)
-{
+TEST_F(LinkTest, ClosingTwiceIsAnInvalidHandle) {
     ASSERT_EQ(VELMO_Close(m_handle), RC_OK);
     EXPECT_EQ(VELMO_Close(m_handle), RC_DEVICE_ERROR);
     char serial[] = "VV000001";
     ASSERT_EQ(VELMO_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &m_handle), RC_OK);
 }
 
-TEST_F(LinkTest, OpeningAnAbsentDeviceIsNotFound)
-{
+TEST_F(LinkTest, OpeningAnAbsentDeviceIsNotFound) {
     char serial[] = "NO-SUCH";
     FT_HANDLE other = nullptr;
     EXPECT_EQ(VELMO_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &other), RC_NOT_FOUND);

@@ -15,15 +15,13 @@ Bytes FlashSend(uint8_t byte) { return {100, 126, 0, byte}; }
 const Bytes kWrite1000Frame{101, 128, 0, 5, 136, 101, 128, 0, 232, 3, 101, 128, 0, 237, 139};
 
 // The reply to the `skip`+1-th write of `after` comes short (no bytes).
-ShimRule ShortReply(const Bytes &after, int skip = 0, int count = 1)
-{
+ShimRule ShortReply(const Bytes &after, int skip = 0, int count = 1) {
     return {vc::Call::Read, after, skip, count, FT_OK, false};
 }
 
 // The `skip`+1-th write of `bytes` reaches the controller, but the driver
 // reports `status`.
-ShimRule RefusedSend(const Bytes &bytes, FT_STATUS status, int skip = 0, int count = 1)
-{
+ShimRule RefusedSend(const Bytes &bytes, FT_STATUS status, int skip = 0, int count = 1) {
     return {vc::Call::Write, bytes, skip, count, status, true};
 }
 
@@ -32,35 +30,30 @@ ShimRule ShortSend(const Bytes &bytes, int skip = 0) { return {vc::Call::Write, 
 
 class FaultPathTest : public LinkTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ClearShimRules();
         LinkTest::SetUp();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ClearShimRules();
         LinkTest::TearDown();
     }
 
     // A fresh controller, empty driver queues (a refused send may have left
     // its reply there), no faults, an empty log, then the case's rules.
-    void Arm(const std::vector<ShimRule> &rules)
-    {
+    void Arm(const std::vector<ShimRule> &rules) {
         ClearShimRules();
         vc::ClearFaults(m_id);
         vc::ResetController(m_id);
         VELMO_Purge(m_handle, FT_PURGE_RX | FT_PURGE_TX);
         vc::ClearLog(m_id);
-        for (const ShimRule &rule : rules)
-            AddShimRule(rule);
+        for (const ShimRule &rule : rules) AddShimRule(rule);
     }
 };
 
 // A failed acceptance wait counts as a failed attempt; after the fourth
 // attempt the code is 12 when the last wait timed out, 4 otherwise.
-TEST_F(FaultPathTest, WriteEndsWithWhatItsLastWaitGave)
-{
+TEST_F(FaultPathTest, WriteEndsWithWhatItsLastWaitGave) {
     const struct {
         const char *name;
         std::vector<ShimRule> rules;
@@ -70,13 +63,14 @@ TEST_F(FaultPathTest, WriteEndsWithWhatItsLastWaitGave)
         {"every acceptance wait short", {ShortReply(kFrameStatusRead, 0, vc::kForever)}, false, RC_TRANSFER_FAILED},
         {"three short waits, the last times out", {ShortReply(kFrameStatusRead, 0, 3)}, true, RC_NOT_ACKNOWLEDGED},
         {"three time-outs, the last wait short", {ShortReply(kFrameStatusRead, 90)}, true, RC_TRANSFER_FAILED},
-        {"every WS status send fails with 8", {RefusedSend(kFrameStatusRead, FT_IO_ERROR, 0, vc::kForever)}, false,
+        {"every WS status send fails with 8",
+         {RefusedSend(kFrameStatusRead, FT_IO_ERROR, 0, vc::kForever)},
+         false,
          RC_TRANSFER_FAILED},
     };
     for (const auto &c : cases) {
         Arm(c.rules);
-        if (c.wsStuck)
-            vc::StickWsFlag(m_id, 0, vc::kForever);
+        if (c.wsStuck) vc::StickWsFlag(m_id, 0, vc::kForever);
         uint16_t value = 1000;
         EXPECT_EQ(VELMO_SetParam(m_handle, 2, 5, &value, ACCESS_16, 0), c.result) << c.name;
         EXPECT_EQ(CountWrites(kWrite1000Frame), 4) << c.name;
@@ -86,8 +80,7 @@ TEST_F(FaultPathTest, WriteEndsWithWhatItsLastWaitGave)
 
 // A send that the driver reports refused but complete in count goes on to
 // the acceptance wait.
-TEST_F(FaultPathTest, FrameRefusedButCompleteIsWaitedFor)
-{
+TEST_F(FaultPathTest, FrameRefusedButCompleteIsWaitedFor) {
     Arm({RefusedSend(kWrite1000Frame, FT_FAILED_TO_WRITE_DEVICE)});
     uint16_t value = 1000;
     EXPECT_EQ(VELMO_SetParam(m_handle, 2, 5, &value, ACCESS_16, 0), RC_OK);
@@ -96,8 +89,7 @@ TEST_F(FaultPathTest, FrameRefusedButCompleteIsWaitedFor)
     EXPECT_EQ(vc::GetParam(m_id, 2, 5), 1000);
 }
 
-TEST_F(FaultPathTest, ReadFailuresAfterTheRequest)
-{
+TEST_F(FaultPathTest, ReadFailuresAfterTheRequest) {
     const Bytes request = WordWrites(128, {0x0007, 0x0007});
     const struct {
         const char *name;
@@ -127,13 +119,12 @@ TEST_F(FaultPathTest, ReadFailuresAfterTheRequest)
 
 // A read that fails after its data word leaves the checksum word in the RB
 // FIFO; the next read drains it and gets its own reply.
-TEST_F(FaultPathTest, WordLeftByAFailedReadIsDrainedByTheNext)
-{
+TEST_F(FaultPathTest, WordLeftByAFailedReadIsDrainedByTheNext) {
     Arm({ShortReply(kWordRead0)});
     vc::SetParam(m_id, 0, 7, 42);
     uint16_t value = 0;
     ASSERT_EQ(VELMO_GetParam(m_handle, 0, 7, &value, ACCESS_16, 0), RC_TRANSFER_FAILED);
-    ASSERT_EQ(vc::RbFifoWords(m_id, 0), 1);   // the checksum word was never asked for
+    ASSERT_EQ(vc::RbFifoWords(m_id, 0), 1);  // the checksum word was never asked for
 
     ClearShimRules();
     vc::ClearLog(m_id);
@@ -145,16 +136,15 @@ TEST_F(FaultPathTest, WordLeftByAFailedReadIsDrainedByTheNext)
 
 // A status read that fails with 4 or 8 after some good ones ends the wait
 // there.
-TEST_F(FaultPathTest, WaitsEndOnAFailedReadMidway)
-{
+TEST_F(FaultPathTest, WaitsEndOnAFailedReadMidway) {
     const struct {
         const char *name;
         int32_t (*wait)(FT_HANDLE, int);
         void (*setUp)(vc::DeviceId);
         ShimRule rule;
         int32_t result;
-        Bytes polled;   // the bus read the wait repeats
-        int reads;      // of it, up to the failed one
+        Bytes polled;  // the bus read the wait repeats
+        int reads;     // of it, up to the failed one
     } cases[] = {
         {"CD not half full, 5th read short", VELMO_WaitForCDFIFONotHalfFull,
          [](vc::DeviceId id) { vc::StickCdHalfFull(id, 0, vc::kForever); }, ShortReply(kFifoStatusRead, 4),
@@ -166,17 +156,21 @@ TEST_F(FaultPathTest, WaitsEndOnAFailedReadMidway)
          [](vc::DeviceId id) { vc::StickWsFlag(id, 0, vc::kForever); }, ShortReply(kFrameStatusRead, 4),
          RC_TRANSFER_FAILED, kFrameStatusRead, 5},
         {"WS is same, 30th send 8", VELMO_WaitForWSISSAME,
-         [](vc::DeviceId id) { vc::StickWsFlag(id, 0, vc::kForever); },
-         RefusedSend(kFrameStatusRead, FT_IO_ERROR, 29), RC_DEVICE_ERROR, kFrameStatusRead, 30},
+         [](vc::DeviceId id) { vc::StickWsFlag(id, 0, vc::kForever); }, RefusedSend(kFrameStatusRead, FT_IO_ERROR, 29),
+         RC_DEVICE_ERROR, kFrameStatusRead, 30},
         {"RB not empty, 10th read short", VELMO_WaitForRBFIFONotEmpty, [](vc::DeviceId) {},
          ShortReply(kFifoStatusRead, 9), RC_TRANSFER_FAILED, kFifoStatusRead, 10},
         {"RB half full, 10th send 8", VELMO_WaitForRBFIFOHalfFull, [](vc::DeviceId) {},
          RefusedSend(kFifoStatusRead, FT_IO_ERROR, 9), RC_DEVICE_ERROR, kFifoStatusRead, 10},
         {"drain, 3rd word short", VELMO_WaitForRBFIFOEmpty,
-         [](vc::DeviceId id) { vc::PutStaleWords(id, 0, {1, 2, 3, 4, 5}); }, ShortReply(kWordRead0, 2),
-         RC_TRANSFER_FAILED, kWordRead0, 3},
+         [](vc::DeviceId id) {
+             vc::PutStaleWords(id, 0, {1, 2, 3, 4, 5});
+         },
+         ShortReply(kWordRead0, 2), RC_TRANSFER_FAILED, kWordRead0, 3},
         {"drain, 3rd word send 8", VELMO_WaitForRBFIFOEmpty,
-         [](vc::DeviceId id) { vc::PutStaleWords(id, 0, {1, 2, 3, 4, 5}); },
+         [](vc::DeviceId id) {
+             vc::PutStaleWords(id, 0, {1, 2, 3, 4, 5});
+         },
          RefusedSend(kWordRead0, FT_IO_ERROR, 2), RC_DEVICE_ERROR, kWordRead0, 3},
     };
     for (const auto &c : cases) {
@@ -190,8 +184,7 @@ TEST_F(FaultPathTest, WaitsEndOnAFailedReadMidway)
 // The flash wait passes over a failure of its first or second status read,
 // whatever the reads around it showed, and ends on a failure of the third or
 // any later one.
-TEST_F(FaultPathTest, FlashWaitJudgesAFailureByItsReadsPosition)
-{
+TEST_F(FaultPathTest, FlashWaitJudgesAFailureByItsReadsPosition) {
     const struct {
         const char *name;
         int busyPolls;
@@ -201,8 +194,11 @@ TEST_F(FaultPathTest, FlashWaitJudgesAFailureByItsReadsPosition)
     } cases[] = {
         {"busy, failed, idle", 1, {ShortReply(kFlashReceive, 1)}, RC_OK, 3},
         {"busy, busy, failed", vc::kForever, {ShortReply(kFlashReceive, 2)}, RC_TRANSFER_FAILED, 3},
-        {"failed, busy, failed with 8", vc::kForever,
-         {RefusedSend(kFlashSelect, FT_IO_ERROR, 0), RefusedSend(kFlashSelect, FT_IO_ERROR, 2)}, RC_DEVICE_ERROR, 1},
+        {"failed, busy, failed with 8",
+         vc::kForever,
+         {RefusedSend(kFlashSelect, FT_IO_ERROR, 0), RefusedSend(kFlashSelect, FT_IO_ERROR, 2)},
+         RC_DEVICE_ERROR,
+         1},
         {"busy for 9, then the 10th fails", vc::kForever, {ShortReply(kFlashReceive, 9)}, RC_TRANSFER_FAILED, 10},
     };
     for (const auto &c : cases) {
@@ -215,16 +211,14 @@ TEST_F(FaultPathTest, FlashWaitJudgesAFailureByItsReadsPosition)
 
 // Each flash sequence stops at its first failing step: the writes before it
 // went out, nothing after it.
-TEST_F(FaultPathTest, FlashSequencesStopAtTheirFirstFailingStep)
-{
-    const std::vector<Bytes> signature{kFlashSelect, FlashSend(0xAB), FlashSend(0), FlashSend(0), FlashSend(0),
-                                       FlashSend(0), kFlashReceive, kFlashRelease};
+TEST_F(FaultPathTest, FlashSequencesStopAtTheirFirstFailingStep) {
+    const std::vector<Bytes> signature{kFlashSelect, FlashSend(0xAB), FlashSend(0),  FlashSend(0),
+                                       FlashSend(0), FlashSend(0),    kFlashReceive, kFlashRelease};
     for (size_t step = 0; step < signature.size(); ++step) {
         // Step k fails at the n-th write of its bytes, n counting the same
         // bytes in earlier steps.
         int skip = 0;
-        for (size_t i = 0; i < step; ++i)
-            skip += signature[i] == signature[step];
+        for (size_t i = 0; i < step; ++i) skip += signature[i] == signature[step];
         Arm({ShortSend(signature[step], skip)});
         int32_t rc = RC_OK;
         EXPECT_EQ(VELMO_ReadID25(m_handle, &rc), 0xFF) << "signature step " << step;
@@ -239,12 +233,11 @@ TEST_F(FaultPathTest, FlashSequencesStopAtTheirFirstFailingStep)
     EXPECT_EQ(rc, RC_TRANSFER_FAILED);
     EXPECT_EQ(Writes().size(), signature.size() - 1);
 
-    const std::vector<Bytes> erase{kFlashSelect, FlashSend(0x06), kFlashRelease, kFlashSelect, FlashSend(0xC7),
-                                   kFlashRelease};
+    const std::vector<Bytes> erase{kFlashSelect, FlashSend(0x06), kFlashRelease,
+                                   kFlashSelect, FlashSend(0xC7), kFlashRelease};
     for (size_t step = 0; step < erase.size(); ++step) {
         int skip = 0;
-        for (size_t i = 0; i < step; ++i)
-            skip += erase[i] == erase[step];
+        for (size_t i = 0; i < step; ++i) skip += erase[i] == erase[step];
         Arm({ShortSend(erase[step], skip)});
         EXPECT_EQ(VELMO_EraseChip(m_handle), RC_TRANSFER_FAILED) << "erase step " << step;
         EXPECT_EQ(Writes(), std::vector<Bytes>(erase.begin(), erase.begin() + static_cast<long>(step)))

@@ -11,7 +11,7 @@ namespace {
 
 struct ArmedRule {
     ShimRule rule;
-    int seen = 0;   // matching calls so far
+    int seen = 0;  // matching calls so far
 };
 
 std::vector<ArmedRule> g_rules;
@@ -19,24 +19,20 @@ std::vector<uint8_t> g_lastWrite;
 
 // The first rule that takes this call, counting it against every rule it
 // matches.
-const ShimRule *Fire(vc::Call call, const std::vector<uint8_t> &bytes)
-{
+const ShimRule *Fire(vc::Call call, const std::vector<uint8_t> &bytes) {
     const ShimRule *fired = nullptr;
     for (ArmedRule &armed : g_rules) {
         const ShimRule &rule = armed.rule;
-        if (rule.call != call || rule.bytes != bytes)
-            continue;
+        if (rule.call != call || rule.bytes != bytes) continue;
         const int index = armed.seen++;
         const bool takes = index >= rule.skip && (rule.count == vc::kForever || index < rule.skip + rule.count);
-        if (takes && fired == nullptr)
-            fired = &rule;
+        if (takes && fired == nullptr) fired = &rule;
     }
     return fired;
 }
 
 template <typename Fn>
-Fn Next(const char *name)
-{
+Fn Next(const char *name) {
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
 }
 
@@ -44,8 +40,7 @@ Fn Next(const char *name)
 
 void AddShimRule(const ShimRule &rule) { g_rules.push_back({rule, 0}); }
 
-void ClearShimRules()
-{
+void ClearShimRules() {
     g_rules.clear();
     g_lastWrite.clear();
 }
@@ -56,14 +51,12 @@ using namespace velmo::test;
 
 extern "C" {
 
-FT_STATUS FT_CALL FT_Write(FT_HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD written)
-{
+FT_STATUS FT_CALL FT_Write(FT_HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD written) {
     static const auto next = Next<FT_STATUS (*)(FT_HANDLE, LPVOID, DWORD, LPDWORD)>("FT_Write");
     const auto *data = static_cast<const uint8_t *>(buffer);
     g_lastWrite.assign(data, data + bytes);
     const ShimRule *rule = Fire(velmo::vc::Call::Write, g_lastWrite);
-    if (rule == nullptr)
-        return next(handle, buffer, bytes, written);
+    if (rule == nullptr) return next(handle, buffer, bytes, written);
     if (!rule->fullCount) {
         *written = 0;
         return rule->status;
@@ -72,16 +65,12 @@ FT_STATUS FT_CALL FT_Write(FT_HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD
     return rule->status;
 }
 
-FT_STATUS FT_CALL FT_Read(FT_HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD read)
-{
+FT_STATUS FT_CALL FT_Read(FT_HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD read) {
     static const auto next = Next<FT_STATUS (*)(FT_HANDLE, LPVOID, DWORD, LPDWORD)>("FT_Read");
     const ShimRule *rule = Fire(velmo::vc::Call::Read, g_lastWrite);
     const FT_STATUS status = next(handle, buffer, bytes, read);
-    if (rule == nullptr)
-        return status;
-    if (!rule->fullCount)
-        *read = 0;
+    if (rule == nullptr) return status;
+    if (!rule->fullCount) *read = 0;
     return rule->status;
 }
-
 }

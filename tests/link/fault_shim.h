@@ -14,11 +14,11 @@
 namespace velmo::test {
 
 struct ShimRule {
-    vc::Call call;                // vc::Call::Write or vc::Call::Read
-    std::vector<uint8_t> bytes;   // Write: the bytes written; Read: those of the write before it
-    int skip;                     // matching calls passed through unchanged first
-    int count;                    // matching calls changed after them (vc::kForever: all)
-    FT_STATUS status;             // the status reported for them
+    vc::Call call;               // vc::Call::Write or vc::Call::Read
+    std::vector<uint8_t> bytes;  // Write: the bytes written; Read: those of the write before it
+    int skip;                    // matching calls passed through unchanged first
+    int count;                   // matching calls changed after them (vc::kForever: all)
+    FT_STATUS status;            // the status reported for them
     // Report every byte as moved (a write reaches the controller, a read's
     // bytes are handed over); otherwise none moves. A read always takes its
     // bytes from the driver, so that nothing is left queued behind it.

@@ -10,25 +10,20 @@ const Bytes kRelease{100, 125, 0, 1};
 Bytes Send(uint8_t byte) { return {100, 126, 0, byte}; }
 const Bytes kReceive{68, 126, 0};
 
-std::vector<uint8_t> Page()
-{
+std::vector<uint8_t> Page() {
     std::vector<uint8_t> page(256);
-    for (size_t i = 0; i < page.size(); ++i)
-        page[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(i * 7 + 3);
     return page;
 }
 
-TEST_F(LinkTest, PageProgramIsOneWrite)
-{
+TEST_F(LinkTest, PageProgramIsOneWrite) {
     const struct {
         const char *name;
         uint32_t address, end;
         size_t dataBytes;
     } cases[] = {
-        {"full page", 0x010000, 0x010100, 256},
-        {"cut at the image end", 0x010000, 0x01000A, 10},
-        {"end at the address", 0x010000, 0x010000, 0},
-        {"end below the address", 0x010000, 0x000001, 0},
+        {"full page", 0x010000, 0x010100, 256},         {"cut at the image end", 0x010000, 0x01000A, 10},
+        {"end at the address", 0x010000, 0x010000, 0},  {"end below the address", 0x010000, 0x000001, 0},
         {"end past the page", 0x020000, 0x030000, 256},
     };
     const std::vector<uint8_t> page = Page();
@@ -37,11 +32,20 @@ TEST_F(LinkTest, PageProgramIsOneWrite)
         EXPECT_EQ(VELMO_SetEEPROMBlock(m_handle, c.address, c.end, page.data()), RC_OK) << c.name;
         const std::vector<Bytes> writes = Writes();
         ASSERT_EQ(writes.size(), 1u) << c.name;
-        Bytes expected{100, 125, 0, 0, 100, 126, 0, 6, 100, 125, 0, 1, 100, 125, 0, 0, 100, 126, 0, 2,
-                       96, static_cast<uint8_t>(c.address >> 16), 96, static_cast<uint8_t>(c.address >> 8), 96,
-                       static_cast<uint8_t>(c.address)};
-        for (size_t i = 0; i < c.dataBytes; ++i)
-            expected.insert(expected.end(), {96, page[i]});
+        Bytes expected{100, 125,
+                       0,   0,
+                       100, 126,
+                       0,   6,
+                       100, 125,
+                       0,   1,
+                       100, 125,
+                       0,   0,
+                       100, 126,
+                       0,   2,
+                       96,  static_cast<uint8_t>(c.address >> 16),
+                       96,  static_cast<uint8_t>(c.address >> 8),
+                       96,  static_cast<uint8_t>(c.address)};
+        for (size_t i = 0; i < c.dataBytes; ++i) expected.insert(expected.end(), {96, page[i]});
         expected.insert(expected.end(), kRelease.begin(), kRelease.end());
         EXPECT_EQ(writes[0], expected) << c.name;
         EXPECT_EQ(writes[0].size(), 30 + 2 * c.dataBytes) << c.name;
@@ -50,8 +54,7 @@ TEST_F(LinkTest, PageProgramIsOneWrite)
     EXPECT_EQ(vc::GetFlash(m_id, 0x0100FF), page[255]);
 }
 
-TEST_F(LinkTest, PageProgramSizes)
-{
+TEST_F(LinkTest, PageProgramSizes) {
     const std::vector<uint8_t> page = Page();
     ASSERT_EQ(VELMO_SetEEPROMBlock(m_handle, 0x010000, 0x010100, page.data()), RC_OK);
     ASSERT_EQ(VELMO_SetEEPROMBlock(m_handle, 0x010000, 0x01000A, page.data()), RC_OK);
@@ -61,26 +64,23 @@ TEST_F(LinkTest, PageProgramSizes)
     EXPECT_EQ(writes[1].size(), 50u);
 }
 
-TEST_F(LinkTest, PageProgramRefusesMissingData)
-{
+TEST_F(LinkTest, PageProgramRefusesMissingData) {
     EXPECT_EQ(VELMO_SetEEPROMBlock(m_handle, 0x100, 0x101, nullptr), RC_BAD_ARGUMENT);
     // The data past the end is never read.
     EXPECT_EQ(VELMO_SetEEPROMBlock(m_handle, 0x100, 0x100, nullptr), RC_OK);
     EXPECT_EQ(Writes().size(), 1u);
 }
 
-TEST_F(LinkTest, SignatureReadIsByteByByte)
-{
+TEST_F(LinkTest, SignatureReadIsByteByByte) {
     int32_t rc = -1;
     EXPECT_EQ(VELMO_ReadID25(m_handle, &rc), vc::kFlashSignature);
     EXPECT_EQ(rc, RC_OK);
-    EXPECT_EQ(Writes(), (std::vector<Bytes>{kSelect, Send(0xAB), Send(0), Send(0), Send(0), Send(0), kReceive,
-                                           kRelease}));
+    EXPECT_EQ(Writes(),
+              (std::vector<Bytes>{kSelect, Send(0xAB), Send(0), Send(0), Send(0), Send(0), kReceive, kRelease}));
     EXPECT_EQ(Count(vc::Call::Read), 1);
 }
 
-TEST_F(LinkTest, EraseIsWriteEnableChipEraseThenPolls)
-{
+TEST_F(LinkTest, EraseIsWriteEnableChipEraseThenPolls) {
     vc::SetFlash(m_id, 0x1234, 0x00);
     ASSERT_EQ(VELMO_EraseChip(m_handle), RC_OK);
     const std::vector<Bytes> writes = Writes();
@@ -93,15 +93,13 @@ TEST_F(LinkTest, EraseIsWriteEnableChipEraseThenPolls)
     EXPECT_EQ(vc::GetFlash(m_id, 0x1234), 0xFF);
 }
 
-TEST_F(LinkTest, FlashWaitPollsWhileBusy)
-{
+TEST_F(LinkTest, FlashWaitPollsWhileBusy) {
     vc::FlashBusy(m_id, 5);
     EXPECT_EQ(VELMO_EEPWaitForWrite(m_handle), RC_OK);
     EXPECT_EQ(Count(vc::Call::Read), 6);
 }
 
-TEST_F(LinkTest, FlashWaitPassesOverTwoFailedPolls)
-{
+TEST_F(LinkTest, FlashWaitPassesOverTwoFailedPolls) {
     // Each failed poll ends at its select; the third poll goes through.
     vc::InjectStatus(m_id, vc::Call::Write, FT_IO_ERROR, 2, true);
     EXPECT_EQ(VELMO_EEPWaitForWrite(m_handle), RC_OK);
@@ -109,8 +107,7 @@ TEST_F(LinkTest, FlashWaitPassesOverTwoFailedPolls)
     EXPECT_EQ(Count(vc::Call::Read), 1);
 }
 
-TEST_F(LinkTest, FlashWaitEndsOnTheThirdFailedPoll)
-{
+TEST_F(LinkTest, FlashWaitEndsOnTheThirdFailedPoll) {
     vc::InjectStatus(m_id, vc::Call::Write, FT_IO_ERROR, 2, true);
     vc::InjectShortRead(m_id, 0, 1);
     EXPECT_EQ(VELMO_EEPWaitForWrite(m_handle), RC_TRANSFER_FAILED);
@@ -119,8 +116,7 @@ TEST_F(LinkTest, FlashWaitEndsOnTheThirdFailedPoll)
 
 // A chip that stays busy: the wait ends with 12 after exactly its bound of
 // 2^21 polls, which use up a busy spell of that many status reads.
-TEST_F(LinkTest, FlashWaitIsBounded)
-{
+TEST_F(LinkTest, FlashWaitIsBounded) {
     constexpr int kBound = 1 << 21;
     const std::vector<Bytes> poll{kSelect, Send(0x05), Send(0), kReceive, kRelease};
 

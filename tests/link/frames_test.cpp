@@ -13,37 +13,76 @@ struct FrameCase {
     bool read;
     int axis, address;
     uint32_t access;
-    std::vector<uint16_t> value;   // the words at the value pointer
+    std::vector<uint16_t> value;  // the words at the value pointer
     int channel;
     Bytes frame;
 };
 
 const FrameCase kFrames[] = {
     // H = 0x8000 + 2 * 1024 + 5 = 0x8805; checksum 0x8805 + 0x03E8 = 0x8BED.
-    {"16-bit write of 1000 to axis 2 address 5", false, 2, 5, ACCESS_16, {1000}, 0,
+    {"16-bit write of 1000 to axis 2 address 5",
+     false,
+     2,
+     5,
+     ACCESS_16,
+     {1000},
+     0,
      {101, 128, 0, 5, 136, 101, 128, 0, 232, 3, 101, 128, 0, 237, 139}},
-    {"block of 1, 2, 3 to axis 1 address 400", false, 1, 400, ACCESS_BLOCK + 3, {1, 2, 3}, 0,
+    {"block of 1, 2, 3 to axis 1 address 400",
+     false,
+     1,
+     400,
+     ACCESS_BLOCK + 3,
+     {1, 2, 3},
+     0,
      WordWrites(128, {0xC402, 0xC190, 1, 2, 3, 0x8598})},
-    {"access kind 0x10000002 is a block of 2", false, 0, 10, 0x10000002, {7, 8}, 0,
+    {"access kind 0x10000002 is a block of 2",
+     false,
+     0,
+     10,
+     0x10000002,
+     {7, 8},
+     0,
      WordWrites(128, {0xC001, 0xC00A, 7, 8, 0x801A})},
     {"trigger of axis 0 address 0", false, 0, 0, ACCESS_TRIGGER, {}, 0, WordWrites(128, {0x4000, 0x4000})},
-    {"64-bit write, element 1 = 1, element 0 = 0", false, 0, 20, ACCESS_64, {0, 0, 1, 0}, 0,
+    {"64-bit write, element 1 = 1, element 0 = 0",
+     false,
+     0,
+     20,
+     ACCESS_64,
+     {0, 0, 1, 0},
+     0,
      WordWrites(128, {0xE014, 1, 0, 0, 0, 0xE015})},
-    {"64-bit write puts element 1 first, low words first", false, 3, 30, ACCESS_64,
-     {0x5555, 0x6666, 0x1111, 0x2222}, 0,   // element 0 = 0x66665555, element 1 = 0x22221111
+    {"64-bit write puts element 1 first, low words first",
+     false,
+     3,
+     30,
+     ACCESS_64,
+     {0x5555, 0x6666, 0x1111, 0x2222},
+     0,  // element 0 = 0x66665555, element 1 = 0x22221111
      WordWrites(128, {0xEC1E, 0x1111, 0x2222, 0x5555, 0x6666, 0xDB0C})},
-    {"32-bit write of -1 wraps the checksum", false, 0, 6, ACCESS_32, {0xFFFF, 0xFFFF}, 0,
+    {"32-bit write of -1 wraps the checksum",
+     false,
+     0,
+     6,
+     ACCESS_32,
+     {0xFFFF, 0xFFFF},
+     0,
      WordWrites(128, {0xA006, 0xFFFF, 0xFFFF, 0xA004})},
-    {"32-bit write on channel 1", false, 1, 7, ACCESS_32, {0x5678, 0x1234}, 1,
+    {"32-bit write on channel 1",
+     false,
+     1,
+     7,
+     ACCESS_32,
+     {0x5678, 0x1234},
+     1,
      WordWrites(132, {0xA407, 0x5678, 0x1234, 0x0CB3})},
-    {"16-bit read request of axis 7 address 1023", true, 7, 1023, ACCESS_16, {0}, 0,
-     WordWrites(128, {0x1FFF, 0x1FFF})},
+    {"16-bit read request of axis 7 address 1023", true, 7, 1023, ACCESS_16, {0}, 0, WordWrites(128, {0x1FFF, 0x1FFF})},
     {"32-bit read request on channel 1", true, 1, 8, ACCESS_32, {0, 0}, 1, WordWrites(132, {0x2408, 0x2408})},
     {"64-bit read request", true, 0, 9, ACCESS_64, {0, 0, 0, 0}, 0, WordWrites(128, {0x6009, 0x6009})},
 };
 
-TEST_F(LinkTest, FramesHaveTheirWordsAndChecksums)
-{
+TEST_F(LinkTest, FramesHaveTheirWordsAndChecksums) {
     for (const FrameCase &c : kFrames) {
         vc::ResetController(m_id);
         vc::ClearLog(m_id);
@@ -58,11 +97,9 @@ TEST_F(LinkTest, FramesHaveTheirWordsAndChecksums)
     }
 }
 
-TEST_F(LinkTest, LargestBlockFillsTheCommandBuffer)
-{
+TEST_F(LinkTest, LargestBlockFillsTheCommandBuffer) {
     std::vector<uint16_t> words(201);
-    for (size_t i = 0; i < words.size(); ++i)
-        words[i] = static_cast<uint16_t>(i + 1);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = static_cast<uint16_t>(i + 1);
     ASSERT_EQ(VELMO_SetParam(m_handle, 0, 500, words.data(), ACCESS_BLOCK + 201, 0), RC_OK);
     EXPECT_EQ(Writes()[1].size(), 1020u);
     const std::vector<vc::Frame> frames = Frames();
@@ -73,8 +110,7 @@ TEST_F(LinkTest, LargestBlockFillsTheCommandBuffer)
 
 // Requests whose frame would not fit its fields or the command buffer never
 // reach the device, not even as a purge.
-TEST_F(LinkTest, OutOfRangeRequestsAreRefusedBeforeAnythingIsSent)
-{
+TEST_F(LinkTest, OutOfRangeRequestsAreRefusedBeforeAnythingIsSent) {
     const struct {
         const char *name;
         int axis, address;
@@ -90,8 +126,7 @@ TEST_F(LinkTest, OutOfRangeRequestsAreRefusedBeforeAnythingIsSent)
     };
     std::vector<uint16_t> value(256, 1);
     for (const auto &c : cases) {
-        EXPECT_EQ(VELMO_SetParam(m_handle, c.axis, c.address, value.data(), c.access, 0), RC_BAD_ARGUMENT)
-            << c.name;
+        EXPECT_EQ(VELMO_SetParam(m_handle, c.axis, c.address, value.data(), c.access, 0), RC_BAD_ARGUMENT) << c.name;
         if (c.access == ACCESS_16 || c.access == ACCESS_32 || c.access == ACCESS_64) {
             EXPECT_EQ(VELMO_GetParam(m_handle, c.axis, c.address, value.data(), c.access, 0), RC_BAD_ARGUMENT)
                 << c.name;
@@ -105,8 +140,7 @@ TEST_F(LinkTest, OutOfRangeRequestsAreRefusedBeforeAnythingIsSent)
     EXPECT_EQ(VELMO_SetParam(m_handle, 0, 5, nullptr, ACCESS_TRIGGER, 0), RC_OK);
 }
 
-TEST_F(LinkTest, AccessKindThatNamesNoFrameIsRefusedAfterTheWait)
-{
+TEST_F(LinkTest, AccessKindThatNamesNoFrameIsRefusedAfterTheWait) {
     uint32_t value = 1;
     EXPECT_EQ(VELMO_SetParam(m_handle, 0, 5, &value, 0x03000000, 0), RC_BAD_ARGUMENT);
     EXPECT_EQ(Count(vc::Call::Purge), 1);

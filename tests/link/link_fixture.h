@@ -16,8 +16,7 @@ namespace velmo::test {
 using Bytes = std::vector<uint8_t>;
 
 // The bytes of a CMD_WRITE_WORD of each word to one bus address.
-inline Bytes WordWrites(uint16_t address, std::initializer_list<uint16_t> words)
-{
+inline Bytes WordWrites(uint16_t address, std::initializer_list<uint16_t> words) {
     Bytes out;
     for (uint16_t w : words)
         out.insert(out.end(), {101, static_cast<uint8_t>(address), static_cast<uint8_t>(address >> 8),
@@ -30,8 +29,7 @@ inline const Bytes kFrameStatusRead{69, 140, 0};
 
 class LinkTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         vc::ResetAll();
         m_id = vc::DefaultController();
         vc::SetClockMode(m_id, vc::ClockMode::Manual);
@@ -40,8 +38,7 @@ protected:
         vc::ClearLog(m_id);
         vc::ClearStrayLog();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         VELMO_SethWnd(nullptr);
         VELMO_Close(m_handle);
     }
@@ -49,28 +46,22 @@ protected:
     std::vector<vc::Transfer> Log() const { return vc::GetLog(m_id); }
 
     // The bytes of every FT_Write, in order.
-    std::vector<Bytes> Writes() const
-    {
+    std::vector<Bytes> Writes() const {
         std::vector<Bytes> out;
-        for (const vc::Transfer &t : vc::Writes(Log()))
-            out.push_back(t.out);
+        for (const vc::Transfer &t : vc::Writes(Log())) out.push_back(t.out);
         return out;
     }
 
-    int Count(vc::Call call) const
-    {
+    int Count(vc::Call call) const {
         int n = 0;
-        for (const vc::Transfer &t : Log())
-            n += t.call == call;
+        for (const vc::Transfer &t : Log()) n += t.call == call;
         return n;
     }
 
     // FT_Writes whose bytes are exactly `bytes` (a status read, a word read).
-    int CountWrites(const Bytes &bytes) const
-    {
+    int CountWrites(const Bytes &bytes) const {
         int n = 0;
-        for (const Bytes &w : Writes())
-            n += w == bytes;
+        for (const Bytes &w : Writes()) n += w == bytes;
         return n;
     }
 

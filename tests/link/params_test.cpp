@@ -7,8 +7,7 @@ namespace {
 
 const Bytes kWrite1000Frame{101, 128, 0, 5, 136, 101, 128, 0, 232, 3, 101, 128, 0, 237, 139};
 
-TEST_F(LinkTest, IdleWriteIsPurgeCdStatusFrameWsStatus)
-{
+TEST_F(LinkTest, IdleWriteIsPurgeCdStatusFrameWsStatus) {
     uint16_t value = 1000;
     ASSERT_EQ(VELMO_SetParam(m_handle, 2, 5, &value, ACCESS_16, 0), RC_OK);
     const std::vector<vc::Transfer> log = Log();
@@ -20,21 +19,24 @@ TEST_F(LinkTest, IdleWriteIsPurgeCdStatusFrameWsStatus)
     EXPECT_EQ(vc::GetParam(m_id, 2, 5), 1000);
 }
 
-TEST_F(LinkTest, IdleReadIsSevenWritesAndSixReads)
-{
+TEST_F(LinkTest, IdleReadIsSevenWritesAndSixReads) {
     vc::SetParam(m_id, 1, 6, 0xBEEF);
     uint16_t value = 0;
     ASSERT_EQ(VELMO_GetParam(m_handle, 1, 6, &value, ACCESS_16, 0), RC_OK);
     EXPECT_EQ(value, 0xBEEF);
-    EXPECT_EQ(Writes(), (std::vector<Bytes>{kFifoStatusRead, kFifoStatusRead, WordWrites(128, {0x0406, 0x0406}),
-                                           kFrameStatusRead, kFifoStatusRead, {69, 128, 0}, {69, 128, 0}}));
+    EXPECT_EQ(Writes(), (std::vector<Bytes>{kFifoStatusRead,
+                                            kFifoStatusRead,
+                                            WordWrites(128, {0x0406, 0x0406}),
+                                            kFrameStatusRead,
+                                            kFifoStatusRead,
+                                            {69, 128, 0},
+                                            {69, 128, 0}}));
     EXPECT_EQ(Count(vc::Call::Read), 6);
 }
 
 // A wide reply comes as 4-byte reads of its data, low half first, then the
 // checksum word; each read command is alone and last in its write.
-TEST_F(LinkTest, WideReadsTakeTheirReplyInDwords)
-{
+TEST_F(LinkTest, WideReadsTakeTheirReplyInDwords) {
     const struct {
         const char *name;
         uint32_t access;
@@ -44,8 +46,18 @@ TEST_F(LinkTest, WideReadsTakeTheirReplyInDwords)
         std::vector<uint32_t> readSizes;
     } cases[] = {
         {"32-bit on channel 0", ACCESS_32, 0, 0x2C28, {{70, 128, 0}, {69, 128, 0}}, {2, 2, 2, 2, 4, 2}},
-        {"64-bit on channel 0", ACCESS_64, 0, 0x6C28, {{70, 128, 0}, {70, 128, 0}, {69, 128, 0}}, {2, 2, 2, 2, 4, 4, 2}},
-        {"64-bit on channel 1", ACCESS_64, 1, 0x6C28, {{70, 132, 0}, {70, 132, 0}, {69, 132, 0}}, {2, 2, 2, 2, 4, 4, 2}},
+        {"64-bit on channel 0",
+         ACCESS_64,
+         0,
+         0x6C28,
+         {{70, 128, 0}, {70, 128, 0}, {69, 128, 0}},
+         {2, 2, 2, 2, 4, 4, 2}},
+        {"64-bit on channel 1",
+         ACCESS_64,
+         1,
+         0x6C28,
+         {{70, 132, 0}, {70, 132, 0}, {69, 132, 0}},
+         {2, 2, 2, 2, 4, 4, 2}},
     };
     for (const auto &c : cases) {
         vc::ResetController(m_id);
@@ -61,8 +73,7 @@ TEST_F(LinkTest, WideReadsTakeTheirReplyInDwords)
         EXPECT_EQ(Writes(), expected) << c.name;
         std::vector<uint32_t> readSizes;
         for (const vc::Transfer &t : Log())
-            if (t.call == vc::Call::Read)
-                readSizes.push_back(t.arg1);
+            if (t.call == vc::Call::Read) readSizes.push_back(t.arg1);
         EXPECT_EQ(readSizes, c.readSizes) << c.name;
         if (c.access == ACCESS_32) {
             EXPECT_EQ(value[0], 0x01234567) << c.name;
@@ -73,8 +84,7 @@ TEST_F(LinkTest, WideReadsTakeTheirReplyInDwords)
     }
 }
 
-TEST_F(LinkTest, UnacceptedWriteSendsTheSameFrameFourTimes)
-{
+TEST_F(LinkTest, UnacceptedWriteSendsTheSameFrameFourTimes) {
     vc::StickWsFlag(m_id, 0, vc::kForever);
     uint16_t value = 1000;
     EXPECT_EQ(VELMO_SetParam(m_handle, 2, 5, &value, ACCESS_16, 0), RC_NOT_ACKNOWLEDGED);
@@ -84,16 +94,14 @@ TEST_F(LinkTest, UnacceptedWriteSendsTheSameFrameFourTimes)
     EXPECT_EQ(CountWrites(kFifoStatusRead), 1);
 }
 
-TEST_F(LinkTest, WriteAcceptedOnTheThirdAttempt)
-{
+TEST_F(LinkTest, WriteAcceptedOnTheThirdAttempt) {
     vc::StickWsFlag(m_id, 0, 2 * 30);
     uint16_t value = 1000;
     EXPECT_EQ(VELMO_SetParam(m_handle, 2, 5, &value, ACCESS_16, 0), RC_OK);
     EXPECT_EQ(CountWrites(kWrite1000Frame), 3);
 }
 
-TEST_F(LinkTest, WriteWhileTheCdFifoStaysHalfFullSendsNoFrame)
-{
+TEST_F(LinkTest, WriteWhileTheCdFifoStaysHalfFullSendsNoFrame) {
     vc::StickCdHalfFull(m_id, 1, vc::kForever);
     uint16_t value = 1;
     EXPECT_EQ(VELMO_SetParam(m_handle, 0, 5, &value, ACCESS_16, 1), RC_COMMAND_FIFO_FULL);
@@ -103,17 +111,15 @@ TEST_F(LinkTest, WriteWhileTheCdFifoStaysHalfFullSendsNoFrame)
     EXPECT_TRUE(Frames().empty());
 }
 
-TEST_F(LinkTest, ShortFrameWriteEndsTheWriteAtOnce)
-{
-    vc::InjectShortWrite(m_id, 3, vc::kForever);   // status reads pass, a frame does not
+TEST_F(LinkTest, ShortFrameWriteEndsTheWriteAtOnce) {
+    vc::InjectShortWrite(m_id, 3, vc::kForever);  // status reads pass, a frame does not
     uint16_t value = 1;
     EXPECT_EQ(VELMO_SetParam(m_handle, 0, 5, &value, ACCESS_16, 0), RC_TRANSFER_FAILED);
     EXPECT_EQ(Count(vc::Call::Write), 2);
     EXPECT_EQ(VELMO_GetParam(m_handle, 0, 5, &value, ACCESS_16, 0), RC_TRANSFER_FAILED);
 }
 
-TEST_F(LinkTest, ReadWithWrongChecksumLeavesTheValue)
-{
+TEST_F(LinkTest, ReadWithWrongChecksumLeavesTheValue) {
     vc::SetParam(m_id, 0, 7, 42);
     vc::CorruptReplyChecksum(m_id, 1);
     uint16_t value = 0x5A5A;
@@ -124,8 +130,7 @@ TEST_F(LinkTest, ReadWithWrongChecksumLeavesTheValue)
     EXPECT_EQ(value, 42);
 }
 
-TEST_F(LinkTest, ReadDrainsStaleWordsFirst)
-{
+TEST_F(LinkTest, ReadDrainsStaleWordsFirst) {
     vc::SetParam(m_id, 0, 7, 42);
     vc::PutStaleWords(m_id, 0, {0x1111, 0x2222, 0x3333});
     uint16_t value = 0;
@@ -133,8 +138,7 @@ TEST_F(LinkTest, ReadDrainsStaleWordsFirst)
     EXPECT_EQ(value, 42);
 }
 
-TEST_F(LinkTest, ReadResendsItsRequestWhileNotAccepted)
-{
+TEST_F(LinkTest, ReadResendsItsRequestWhileNotAccepted) {
     const struct {
         const char *name;
         int wsTimeouts;
@@ -155,13 +159,12 @@ TEST_F(LinkTest, ReadResendsItsRequestWhileNotAccepted)
         vc::ClearLog(m_id);
         vc::SetParam(m_id, 0, 7, 42);
         vc::StickWsFlag(m_id, 0, 30 * c.wsTimeouts);
-        if (c.corrupt)
-            vc::CorruptReplyChecksum(m_id, 1);
+        if (c.corrupt) vc::CorruptReplyChecksum(m_id, 1);
         uint16_t value = 0;
         EXPECT_EQ(VELMO_GetParam(m_handle, 0, 7, &value, ACCESS_16, 0), c.result) << c.name;
         EXPECT_EQ(CountWrites(request), c.requests) << c.name;
         EXPECT_EQ(Count(vc::Call::Purge), 1) << c.name;
-        const bool accepted = c.wsTimeouts < 4;   // then the reply is waited for
+        const bool accepted = c.wsTimeouts < 4;  // then the reply is waited for
         EXPECT_EQ(CountWrites(kFifoStatusRead), accepted ? 3 : 2) << c.name;
         EXPECT_EQ(value, c.result == RC_OK ? 42 : 0) << c.name;
     }
@@ -169,8 +172,7 @@ TEST_F(LinkTest, ReadResendsItsRequestWhileNotAccepted)
 
 // The controller answered every resent request; the replies not taken are
 // drained at the start of the next read, which then gets its own.
-TEST_F(LinkTest, RepliesToResentRequestsAreDrainedByTheNextRead)
-{
+TEST_F(LinkTest, RepliesToResentRequestsAreDrainedByTheNextRead) {
     vc::SetParam(m_id, 0, 7, 42);
     vc::StickWsFlag(m_id, 0, 30 * 3);
     uint16_t value = 0;
@@ -186,8 +188,7 @@ TEST_F(LinkTest, RepliesToResentRequestsAreDrainedByTheNextRead)
     EXPECT_EQ(vc::RbFifoWords(m_id, 0), 0);
 }
 
-TEST_F(LinkTest, ReadWithoutReplyGivesNoReply)
-{
+TEST_F(LinkTest, ReadWithoutReplyGivesNoReply) {
     vc::DropReplies(m_id, 1);
     uint16_t value = 0;
     EXPECT_EQ(VELMO_GetParam(m_handle, 0, 7, &value, ACCESS_16, 0), RC_NO_REPLY);
@@ -195,10 +196,9 @@ TEST_F(LinkTest, ReadWithoutReplyGivesNoReply)
     EXPECT_EQ(CountWrites(kFifoStatusRead), 2 + 300);
 }
 
-TEST_F(LinkTest, SixtyFourBitValuesCrossAsHalvesHighFirst)
-{
-    vc::SetParam32(m_id, 0, 20, 1);   // bits 0-31
-    vc::SetParam32(m_id, 0, 22, 5);   // bits 32-63
+TEST_F(LinkTest, SixtyFourBitValuesCrossAsHalvesHighFirst) {
+    vc::SetParam32(m_id, 0, 20, 1);  // bits 0-31
+    vc::SetParam32(m_id, 0, 22, 5);  // bits 32-63
     int32_t halves[2] = {0, 0};
     ASSERT_EQ(VELMO_GetParam(m_handle, 0, 20, halves, ACCESS_64, 0), RC_OK);
     EXPECT_EQ(halves[0], 5);
@@ -214,8 +214,7 @@ TEST_F(LinkTest, SixtyFourBitValuesCrossAsHalvesHighFirst)
     EXPECT_EQ(back[1], written[1]);
 }
 
-TEST_F(LinkTest, ThirtyTwoBitValuesRoundTrip)
-{
+TEST_F(LinkTest, ThirtyTwoBitValuesRoundTrip) {
     int32_t value = -123456;
     ASSERT_EQ(VELMO_SetParam(m_handle, 1, 30, &value, ACCESS_32, 0), RC_OK);
     EXPECT_EQ(vc::GetParam32(m_id, 1, 30), static_cast<uint32_t>(-123456));
@@ -224,15 +223,14 @@ TEST_F(LinkTest, ThirtyTwoBitValuesRoundTrip)
     EXPECT_EQ(back, -123456);
 }
 
-TEST_F(LinkTest, UserAreaBounds)
-{
+TEST_F(LinkTest, UserAreaBounds) {
     const struct {
         const char *name;
         bool write;
         int index;
         uint32_t access;
         int32_t result;
-        int address;   // of the frame, when sent
+        int address;  // of the frame, when sent
     } cases[] = {
         {"write 16 at 0", true, 0, ACCESS_16, RC_OK, 352},
         {"write 16 at 99", true, 99, ACCESS_16, RC_OK, 451},

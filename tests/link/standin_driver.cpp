@@ -11,8 +11,7 @@ uint8_t g_lastWrite[1024];
 uint32_t g_lastWriteBytes = 0;
 int g_calls = 0;
 
-FT_STATUS Answer(FT_STATUS status)
-{
+FT_STATUS Answer(FT_STATUS status) {
     ++g_calls;
     return status;
 }
@@ -25,8 +24,7 @@ std::vector<uint8_t> StandInLastWrite() { return {g_lastWrite, g_lastWrite + g_l
 
 extern "C" {
 
-FT_STATUS FT_CALL FT_Open(int, FT_HANDLE *handle)
-{
+FT_STATUS FT_CALL FT_Open(int, FT_HANDLE *handle) {
     ++g_calls;
     *handle = &g_calls;
     return FT_OK;
@@ -34,13 +32,11 @@ FT_STATUS FT_CALL FT_Open(int, FT_HANDLE *handle)
 FT_STATUS FT_CALL FT_OpenEx(PVOID, DWORD, FT_HANDLE *handle) { return FT_Open(0, handle); }
 FT_STATUS FT_CALL FT_ListDevices(PVOID, PVOID, DWORD) { return Answer(FT_DEVICE_LIST_NOT_READY); }
 FT_STATUS FT_CALL FT_Close(FT_HANDLE) { return Answer(FT_OK); }
-FT_STATUS FT_CALL FT_Read(FT_HANDLE, LPVOID, DWORD, LPDWORD read)
-{
+FT_STATUS FT_CALL FT_Read(FT_HANDLE, LPVOID, DWORD, LPDWORD read) {
     *read = 0;
     return Answer(FT_OK);
 }
-FT_STATUS FT_CALL FT_Write(FT_HANDLE, LPVOID buffer, DWORD bytes, LPDWORD written)
-{
+FT_STATUS FT_CALL FT_Write(FT_HANDLE, LPVOID buffer, DWORD bytes, LPDWORD written) {
     ++g_calls;
     g_lastWriteBytes = bytes < sizeof g_lastWrite ? bytes : sizeof g_lastWrite;
     std::memcpy(g_lastWrite, buffer, g_lastWriteBytes);
@@ -52,5 +48,4 @@ FT_STATUS FT_CALL FT_SetTimeouts(FT_HANDLE, ULONG, ULONG) { return Answer(FT_OK)
 FT_STATUS FT_CALL FT_ResetDevice(FT_HANDLE) { return Answer(FT_OK); }
 FT_STATUS FT_CALL FT_EE_Read(FT_HANDLE, PFT_PROGRAM_DATA) { return Answer(FT_EEPROM_READ_FAILED); }
 FT_STATUS FT_CALL FT_EE_Program(FT_HANDLE, PFT_PROGRAM_DATA) { return Answer(FT_OK); }
-
 }

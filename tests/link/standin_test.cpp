@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(StandInDriver, VelmodllBindsToTheFirstLibraryWithTheFunctions)
-{
+TEST(StandInDriver, VelmodllBindsToTheFirstLibraryWithTheFunctions) {
     FT_HANDLE handle = nullptr;
     const int before = StandInCalls();
     ASSERT_EQ(VELMO_Open(0, &handle), RC_OK);

@@ -17,12 +17,14 @@ const struct {
 } kDeviceFunctions[] = {
     {"SetFIFOByteData", [] { return VELMO_SetFIFOByteData(nullptr, 300, 7); }},
     {"SetWordData", [] { return VELMO_SetWordData(nullptr, 1, 0); }},
-    {"GetWordData", [] {
+    {"GetWordData",
+     [] {
          int32_t rc = 0;
          EXPECT_EQ(VELMO_GetWordData(nullptr, 0, &rc), 0xFFFF);
          return rc;
      }},
-    {"GetRom", [] {
+    {"GetRom",
+     [] {
          int32_t rc = 0;
          EXPECT_EQ(VELMO_GetRom(nullptr, 5, &rc), 0xFFFF);
          return rc;
@@ -30,19 +32,23 @@ const struct {
     {"SetRom", [] { return VELMO_SetRom(nullptr, 5, 1); }},
     {"Reset", [] { return VELMO_Reset(nullptr); }},
     {"StartIFIFO", [] { return VELMO_StartIFIFO(nullptr); }},
-    {"SetParam", [] {
+    {"SetParam",
+     [] {
          uint16_t v = 1;
          return VELMO_SetParam(nullptr, 0, 5, &v, ACCESS_16, 0);
      }},
-    {"GetParam", [] {
+    {"GetParam",
+     [] {
          uint16_t v = 0;
          return VELMO_GetParam(nullptr, 0, 5, &v, ACCESS_16, 0);
      }},
-    {"SetParamUser", [] {
+    {"SetParamUser",
+     [] {
          uint16_t v = 1;
          return VELMO_SetParamUser(nullptr, 0, 0, &v, ACCESS_16, 0);
      }},
-    {"GetParamUser", [] {
+    {"GetParamUser",
+     [] {
          uint16_t v = 0;
          return VELMO_GetParamUser(nullptr, 0, 0, &v, ACCESS_16, 0);
      }},
@@ -51,21 +57,22 @@ const struct {
     {"WaitForRBFIFOEmpty", [] { return VELMO_WaitForRBFIFOEmpty(nullptr, 0); }},
     {"WaitForCDFIFONotHalfFull", [] { return VELMO_WaitForCDFIFONotHalfFull(nullptr, 0); }},
     {"WaitForRBFIFOHalfFull", [] { return VELMO_WaitForRBFIFOHalfFull(nullptr, 0); }},
-    {"SetEEPROMBlock", [] {
+    {"SetEEPROMBlock",
+     [] {
          const uint8_t page[256] = {};
          return VELMO_SetEEPROMBlock(nullptr, 0, 256, page);
      }},
     {"EraseChip", [] { return VELMO_EraseChip(nullptr); }},
     {"EEPWaitForWrite", [] { return VELMO_EEPWaitForWrite(nullptr); }},
-    {"ReadID25", [] {
+    {"ReadID25",
+     [] {
          int32_t rc = 0;
          EXPECT_EQ(VELMO_ReadID25(nullptr, &rc), 0xFF);
          return rc;
      }},
 };
 
-TEST_F(LinkTest, NullHandleGivesDeviceErrorWithoutADriverCall)
-{
+TEST_F(LinkTest, NullHandleGivesDeviceErrorWithoutADriverCall) {
     for (const auto &f : kDeviceFunctions) {
         EXPECT_EQ(f.invoke(), RC_DEVICE_ERROR) << f.name;
         EXPECT_TRUE(vc::GetStrayLog().empty()) << f.name;
@@ -73,8 +80,7 @@ TEST_F(LinkTest, NullHandleGivesDeviceErrorWithoutADriverCall)
     }
 }
 
-TEST_F(LinkTest, ShortWriteIsATransferFailureAndSendsNoRead)
-{
+TEST_F(LinkTest, ShortWriteIsATransferFailureAndSendsNoRead) {
     vc::InjectShortWrite(m_id, 4, 1);
     int32_t rc = 0;
     EXPECT_EQ(VELMO_GetRom(m_handle, 5, &rc), 0xFFFF);
@@ -83,8 +89,7 @@ TEST_F(LinkTest, ShortWriteIsATransferFailureAndSendsNoRead)
     EXPECT_EQ(Count(vc::Call::Read), 0);
 }
 
-TEST_F(LinkTest, FailedSendOfAOneShotReadIssuesNoRead)
-{
+TEST_F(LinkTest, FailedSendOfAOneShotReadIssuesNoRead) {
     vc::InjectStatus(m_id, vc::Call::Write, FT_IO_ERROR, 1, /*fullCount=*/true);
     int32_t rc = 0;
     EXPECT_EQ(VELMO_GetWordData(m_handle, 0, &rc), 0xFFFF);
@@ -92,8 +97,7 @@ TEST_F(LinkTest, FailedSendOfAOneShotReadIssuesNoRead)
     EXPECT_EQ(Count(vc::Call::Read), 0);
 }
 
-TEST_F(LinkTest, WriteRefusedButCompleteInCountGivesTheDriversCode)
-{
+TEST_F(LinkTest, WriteRefusedButCompleteInCountGivesTheDriversCode) {
     const struct {
         FT_STATUS status;
         int32_t code;
@@ -109,14 +113,14 @@ TEST_F(LinkTest, WriteRefusedButCompleteInCountGivesTheDriversCode)
     EXPECT_EQ(VELMO_Reset(m_handle), RC_TRANSFER_FAILED);
 }
 
-TEST_F(LinkTest, FailedOrShortReplyIsATransferFailure)
-{
+TEST_F(LinkTest, FailedOrShortReplyIsATransferFailure) {
     const struct {
         const char *name;
         void (*arm)(vc::DeviceId);
     } cases[] = {
         {"one byte of two", [](vc::DeviceId id) { vc::InjectShortRead(id, 1, 1); }},
-        {"driver says not opened", [](vc::DeviceId id) { vc::InjectStatus(id, vc::Call::Read, FT_DEVICE_NOT_OPENED, 1); }},
+        {"driver says not opened",
+         [](vc::DeviceId id) { vc::InjectStatus(id, vc::Call::Read, FT_DEVICE_NOT_OPENED, 1); }},
         {"driver error with a full count",
          [](vc::DeviceId id) { vc::InjectStatus(id, vc::Call::Read, FT_IO_ERROR, 1, true); }},
     };
@@ -131,8 +135,7 @@ TEST_F(LinkTest, FailedOrShortReplyIsATransferFailure)
     }
 }
 
-TEST_F(LinkTest, ChannelFlagUsesItsLowestByte)
-{
+TEST_F(LinkTest, ChannelFlagUsesItsLowestByte) {
     const struct {
         int channel;
         uint16_t address;
@@ -147,15 +150,13 @@ TEST_F(LinkTest, ChannelFlagUsesItsLowestByte)
 // A pipe whose write end is the notification target.
 class NotifyTest : public LinkTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LinkTest::SetUp();
         ASSERT_EQ(pipe(m_fds), 0);
         EXPECT_EQ(VELMO_SethWnd(VELMO_NOTIFY_FD(m_fds[1])), 1);
         fcntl(m_fds[0], F_SETFL, fcntl(m_fds[0], F_GETFL) | O_NONBLOCK);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         LinkTest::TearDown();
         close(m_fds[0]);
         close(m_fds[1]);
@@ -165,8 +166,7 @@ protected:
         uint32_t count, direction;
         bool operator==(const Note &) const = default;
     };
-    std::vector<Note> Notes()
-    {
+    std::vector<Note> Notes() {
         std::vector<Note> notes;
         VELMO_NOTIFY_RECORD record;
         while (read(m_fds[0], &record, sizeof record) == static_cast<ssize_t>(sizeof record)) {
@@ -179,8 +179,7 @@ protected:
     int m_fds[2] = {-1, -1};
 };
 
-TEST_F(NotifyTest, EachCompletedTransferIsPostedWithCountAndDirection)
-{
+TEST_F(NotifyTest, EachCompletedTransferIsPostedWithCountAndDirection) {
     uint16_t value = 1000;
     ASSERT_EQ(VELMO_SetParam(m_handle, 2, 5, &value, ACCESS_16, 0), RC_OK);
     // CD status read, the 15-byte frame, WS status read.
@@ -196,11 +195,11 @@ TEST_F(NotifyTest, EachCompletedTransferIsPostedWithCountAndDirection)
     ASSERT_EQ(VELMO_GetParam(m_handle, 0, 30, &wide, ACCESS_32, 0), RC_OK);
     const std::vector<Note> notes = Notes();
     ASSERT_GE(notes.size(), 4u);
-    EXPECT_EQ(std::vector<Note>(notes.end() - 4, notes.end()), (std::vector<Note>{{3, 256}, {4, 512}, {3, 256}, {2, 512}}));
+    EXPECT_EQ(std::vector<Note>(notes.end() - 4, notes.end()),
+              (std::vector<Note>{{3, 256}, {4, 512}, {3, 256}, {2, 512}}));
 }
 
-TEST_F(NotifyTest, FailedTransfersAndNullHandlesPostNothing)
-{
+TEST_F(NotifyTest, FailedTransfersAndNullHandlesPostNothing) {
     vc::InjectShortWrite(m_id, 4, 1);
     EXPECT_EQ(VELMO_StartIFIFO(m_handle), RC_TRANSFER_FAILED);
     EXPECT_EQ(VELMO_StartIFIFO(nullptr), RC_DEVICE_ERROR);
@@ -212,9 +211,8 @@ TEST_F(NotifyTest, FailedTransfersAndNullHandlesPostNothing)
     EXPECT_EQ(Notes(), (std::vector<Note>{{3, 256}}));
 }
 
-TEST_F(NotifyTest, FrameTakenFourBytesOfFifteenIsNotPosted)
-{
-    vc::InjectShortWrite(m_id, 4, vc::kForever);   // the 3-byte status reads pass whole
+TEST_F(NotifyTest, FrameTakenFourBytesOfFifteenIsNotPosted) {
+    vc::InjectShortWrite(m_id, 4, vc::kForever);  // the 3-byte status reads pass whole
     uint16_t value = 1000;
     EXPECT_EQ(VELMO_SetParam(m_handle, 2, 5, &value, ACCESS_16, 0), RC_TRANSFER_FAILED);
     const std::vector<vc::Transfer> writes = vc::Writes(Log());
@@ -225,41 +223,35 @@ TEST_F(NotifyTest, FrameTakenFourBytesOfFifteenIsNotPosted)
     EXPECT_EQ(Notes(), (std::vector<Note>{{3, 256}, {2, 512}}));
 }
 
-TEST_F(NotifyTest, RefusedWriteCompleteInCountIsPosted)
-{
+TEST_F(NotifyTest, RefusedWriteCompleteInCountIsPosted) {
     vc::InjectStatus(m_id, vc::Call::Write, FT_FAILED_TO_WRITE_DEVICE, 1, true);
     EXPECT_EQ(VELMO_Reset(m_handle), RC_WRITE_FAILED);
     EXPECT_EQ(Notes(), (std::vector<Note>{{4, 256}}));
 }
 
-TEST_F(NotifyTest, NullTargetSwitchesNotificationsOff)
-{
+TEST_F(NotifyTest, NullTargetSwitchesNotificationsOff) {
     EXPECT_EQ(VELMO_SethWnd(nullptr), 1);
     EXPECT_EQ(VELMO_Reset(m_handle), RC_OK);
     EXPECT_TRUE(Notes().empty());
 }
 
-TEST_F(NotifyTest, FullPipeDropsRecordsWithoutBlocking)
-{
+TEST_F(NotifyTest, FullPipeDropsRecordsWithoutBlocking) {
     // Fill the pipe; the library made the write end non-blocking (checked
     // first, so that a regression fails here rather than hangs below).
     ASSERT_NE(fcntl(m_fds[1], F_GETFL) & O_NONBLOCK, 0);
     const char filler[512] = {};
-    while (write(m_fds[1], filler, sizeof filler) > 0) {
-    }
-    while (write(m_fds[1], filler, 1) > 0) {
-    }
+    while (write(m_fds[1], filler, sizeof filler) > 0) {}
+    while (write(m_fds[1], filler, 1) > 0) {}
     ASSERT_EQ(errno, EAGAIN);
     uint16_t value = 7;
     EXPECT_EQ(VELMO_SetParam(m_handle, 0, 5, &value, ACCESS_16, 0), RC_OK);
     EXPECT_EQ(vc::GetParam(m_id, 0, 5), 7);
 }
 
-TEST_F(NotifyTest, ClosedReaderRaisesNoSignal)
-{
+TEST_F(NotifyTest, ClosedReaderRaisesNoSignal) {
     close(m_fds[0]);
     EXPECT_EQ(VELMO_Reset(m_handle), RC_OK);
-    m_fds[0] = open("/dev/null", O_RDONLY);   // for TearDown
+    m_fds[0] = open("/dev/null", O_RDONLY);  // for TearDown
 }
 
 }  // namespace

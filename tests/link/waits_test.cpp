@@ -5,8 +5,7 @@
 namespace velmo::test {
 namespace {
 
-TEST_F(LinkTest, CdWaitEndsOnItsThirtiethRead)
-{
+TEST_F(LinkTest, CdWaitEndsOnItsThirtiethRead) {
     vc::StickCdHalfFull(m_id, 0, 29);
     EXPECT_EQ(VELMO_WaitForCDFIFONotHalfFull(m_handle, 0), RC_OK);
     EXPECT_EQ(CountWrites(kFifoStatusRead), 30);
@@ -17,20 +16,18 @@ TEST_F(LinkTest, CdWaitEndsOnItsThirtiethRead)
     EXPECT_EQ(CountWrites(kFifoStatusRead), 30);
 }
 
-TEST_F(LinkTest, WsWaitAcceptsAClearFlagOnlyWithinTwentyNineReads)
-{
+TEST_F(LinkTest, WsWaitAcceptsAClearFlagOnlyWithinTwentyNineReads) {
     vc::StickWsFlag(m_id, 1, 28);
     EXPECT_EQ(VELMO_WaitForWSISSAME(m_handle, 1), RC_OK);
     EXPECT_EQ(CountWrites(kFrameStatusRead), 29);
 
     vc::ClearLog(m_id);
-    vc::StickWsFlag(m_id, 1, 29);   // clear from the 30th read on
+    vc::StickWsFlag(m_id, 1, 29);  // clear from the 30th read on
     EXPECT_EQ(VELMO_WaitForWSISSAME(m_handle, 1), RC_NOT_ACKNOWLEDGED);
     EXPECT_EQ(CountWrites(kFrameStatusRead), 30);
 }
 
-TEST_F(LinkTest, RbNotEmptyWaitGivesUpAfterThreeHundredReads)
-{
+TEST_F(LinkTest, RbNotEmptyWaitGivesUpAfterThreeHundredReads) {
     EXPECT_EQ(VELMO_WaitForRBFIFONotEmpty(m_handle, 0), RC_NO_REPLY);
     EXPECT_EQ(CountWrites(kFifoStatusRead), 300);
 
@@ -40,14 +37,12 @@ TEST_F(LinkTest, RbNotEmptyWaitGivesUpAfterThreeHundredReads)
     EXPECT_EQ(CountWrites(kFifoStatusRead), 1);
 }
 
-TEST_F(LinkTest, RbHalfFullWaitGivesUpAfterThirtyReads)
-{
+TEST_F(LinkTest, RbHalfFullWaitGivesUpAfterThirtyReads) {
     EXPECT_EQ(VELMO_WaitForRBFIFOHalfFull(m_handle, 1), RC_TRANSFER_FAILED);
     EXPECT_EQ(CountWrites(kFifoStatusRead), 30);
 }
 
-TEST_F(LinkTest, DrainReadsOutEveryStaleWord)
-{
+TEST_F(LinkTest, DrainReadsOutEveryStaleWord) {
     vc::PutStaleWords(m_id, 0, {1, 2, 3, 4, 5});
     EXPECT_EQ(VELMO_WaitForRBFIFOEmpty(m_handle, 0), RC_OK);
     EXPECT_EQ(CountWrites(kFifoStatusRead), 6);
@@ -55,8 +50,7 @@ TEST_F(LinkTest, DrainReadsOutEveryStaleWord)
     EXPECT_EQ(vc::RbFifoWords(m_id, 0), 0);
 }
 
-TEST_F(LinkTest, DrainStopsAfterTenTwentyFourWords)
-{
+TEST_F(LinkTest, DrainStopsAfterTenTwentyFourWords) {
     vc::RbEmptyNeverSet(m_id, 1, vc::kForever);
     EXPECT_EQ(VELMO_WaitForRBFIFOEmpty(m_handle, 1), RC_TRANSFER_FAILED);
     EXPECT_EQ(CountWrites(kFifoStatusRead), 1024);
@@ -65,8 +59,7 @@ TEST_F(LinkTest, DrainStopsAfterTenTwentyFourWords)
 
 // Each wait tests its own channel's flag: a fault on one channel changes
 // what the wait sees there and nothing on the other channel.
-TEST_F(LinkTest, WaitsTestTheFlagsOfTheirChannel)
-{
+TEST_F(LinkTest, WaitsTestTheFlagsOfTheirChannel) {
     const struct {
         const char *name;
         void (*arm)(vc::DeviceId, int channel);
@@ -101,8 +94,7 @@ TEST_F(LinkTest, WaitsTestTheFlagsOfTheirChannel)
     }
 }
 
-TEST_F(LinkTest, ShortStatusReadEndsEveryWaitAtOnce)
-{
+TEST_F(LinkTest, ShortStatusReadEndsEveryWaitAtOnce) {
     int32_t (*const waits[])(FT_HANDLE, int) = {VELMO_WaitForCDFIFONotHalfFull, VELMO_WaitForRBFIFONotEmpty,
                                                 VELMO_WaitForRBFIFOHalfFull, VELMO_WaitForWSISSAME,
                                                 VELMO_WaitForRBFIFOEmpty};
@@ -112,14 +104,13 @@ TEST_F(LinkTest, ShortStatusReadEndsEveryWaitAtOnce)
         EXPECT_EQ(wait(m_handle, 0), RC_TRANSFER_FAILED);
         EXPECT_EQ(Count(vc::Call::Read), 1);
         vc::ClearFaults(m_id);
-        vc::ResetController(m_id);   // drop the byte left queued
+        vc::ResetController(m_id);  // drop the byte left queued
     }
 }
 
 // A status read whose send the driver refused in full count (code 1) reads
 // as every flag set: waits for a clear flag go on, the others stop there.
-TEST_F(LinkTest, StatusReadRefusedByTheDriverReadsAsAllFlagsSet)
-{
+TEST_F(LinkTest, StatusReadRefusedByTheDriverReadsAsAllFlagsSet) {
     const struct {
         const char *name;
         int32_t (*wait)(FT_HANDLE, int);
@@ -142,8 +133,7 @@ TEST_F(LinkTest, StatusReadRefusedByTheDriverReadsAsAllFlagsSet)
     }
 }
 
-TEST_F(LinkTest, DriverErrorOnAStatusReadEndsTheWait)
-{
+TEST_F(LinkTest, DriverErrorOnAStatusReadEndsTheWait) {
     vc::StickCdHalfFull(m_id, 0, vc::kForever);
     vc::InjectStatus(m_id, vc::Call::Write, FT_IO_ERROR, vc::kForever, true);
     EXPECT_EQ(VELMO_WaitForCDFIFONotHalfFull(m_handle, 0), RC_DEVICE_ERROR);

@@ -39,8 +39,7 @@ TEST_P(GearingTest, FollowerMovesByTheMastersDisplacementTimesTheRatio) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, GearingTest,
-                         ::testing::Values(2147483647, 1073741824, -2147483648, 0, -536870912,
-                                           715827882));
+                         ::testing::Values(2147483647, 1073741824, -2147483648, 0, -536870912, 715827882));
 
 TEST_F(MachineTest, LeavingTheGearingProfileUncouplesTheAxis) {
     Write16(1, p::kProfile, p::kProfileGearing);
@@ -69,7 +68,7 @@ TEST_F(MachineTest, ProfileWaitHoldsUntilTheMoveHasFinished) {
 
 TEST_F(MachineTest, DelayWaitHoldsForAtLeastDelayus) {
     // The lines of the form demo's pause: wr delayus, waitfilt 1h, waitequ 1h, wt delayout.
-    Write32(0, p::kDelay, 1001);   // an odd value: its low bit must not end the wait
+    Write32(0, p::kDelay, 1001);  // an odd value: its low bit must not end the wait
     Write16(0, p::kWaitfilt, 1);
     Write16(0, p::kWaitequ, 1);
     uint64_t start = machine.NowMicros();
@@ -93,7 +92,7 @@ TEST_F(MachineTest, WaitComparesOnlyTheFilteredBits) {
     Write16(0, p::kWaitfilt, 0x0008);
     Write16(0, p::kWaitequ, 0x0008);
     EXPECT_TRUE(machine.Holds(1, p::kStatus));
-    Write16(1, p::kSethome, 1);   // status bit 3
+    Write16(1, p::kSethome, 1);  // status bit 3
     EXPECT_FALSE(machine.Holds(1, p::kStatus));
 }
 
@@ -103,12 +102,10 @@ TEST(GlobalWords, ExistOnceWhateverTheAxis) {
         bool global;
     };
     const Case cases[] = {
-        {256, true}, {351, true}, {352, false}, {255, false}, {160, false},
-        {478, false}, {479, true}, {488, true}, {489, true}, {490, false},
-        {500, true}, {501, true}, {506, true}, {507, true}, {508, false},
-        {509, true}, {511, true}, {560, true}, {562, false}, {628, true},
-        {629, true}, {634, true}, {704, true}, {705, true}, {112, false},
-        {106, false}, {1024 + 479, true},
+        {256, true},  {351, true}, {352, false}, {255, false}, {160, false}, {478, false},       {479, true},
+        {488, true},  {489, true}, {490, false}, {500, true},  {501, true},  {506, true},        {507, true},
+        {508, false}, {509, true}, {511, true},  {560, true},  {562, false}, {628, true},        {629, true},
+        {634, true},  {704, true}, {705, true},  {112, false}, {106, false}, {1024 + 479, true},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ParamMemory::IsGlobal(c.address), c.global) << c.address;
@@ -119,12 +116,12 @@ TEST(GlobalWords, ExistOnceWhateverTheAxis) {
 }
 
 TEST_F(MachineTest, FixedReadingsAreThereAfterPowerOnAndStayThere) {
-    EXPECT_EQ(Read16(0, 634), 8);            // naxis
-    EXPECT_EQ(Read16(3, 511), 0x0100);       // fwversion, global
-    EXPECT_EQ(Read32(0, 628), 100000000);    // sysclk
-    EXPECT_EQ(Read16(0, 509), 25000);        // clkdiv: 100 MHz / 25000 = one 250 µs tick
-    EXPECT_EQ(Read16(0, 506), 6000);         // runtime
-    EXPECT_EQ(Read16(0, 507), 1);            // xcycle
+    EXPECT_EQ(Read16(0, 634), 8);          // naxis
+    EXPECT_EQ(Read16(3, 511), 0x0100);     // fwversion, global
+    EXPECT_EQ(Read32(0, 628), 100000000);  // sysclk
+    EXPECT_EQ(Read16(0, 509), 25000);      // clkdiv: 100 MHz / 25000 = one 250 µs tick
+    EXPECT_EQ(Read16(0, 506), 6000);       // runtime
+    EXPECT_EQ(Read16(0, 507), 1);          // xcycle
     Write16(0, 634, 3);
     Write32(0, p::kPos, 777);
     EXPECT_EQ(Read16(0, 634), 8);

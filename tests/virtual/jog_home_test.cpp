@@ -9,7 +9,7 @@ namespace {
 struct JogCase {
     uint16_t jog;
     int32_t jogscale;
-    int32_t speed;     // maxvel 20000 × jogscale / 2^31, signed
+    int32_t speed;  // maxvel 20000 × jogscale / 2^31, signed
 };
 
 class JogTest : public MachineTest, public ::testing::WithParamInterface<JogCase> {};
@@ -21,7 +21,7 @@ TEST_P(JogTest, RunsAtTheScaledSpeedAndStopsOnJogZero) {
     Write16(2, p::kJog, c.jog);
     EXPECT_FALSE(Finished(2));
     EXPECT_TRUE(Read16(2, p::kStatus) & kStatusJogging);
-    Ticks(kTicksPerSecond);                       // ramps take 0.2 s at most
+    Ticks(kTicksPerSecond);  // ramps take 0.2 s at most
     EXPECT_EQ(Curvel(2), c.speed);
     int32_t before = Pos(2);
     Ticks(kTicksPerSecond);
@@ -43,10 +43,8 @@ TEST_P(JogTest, RunsAtTheScaledSpeedAndStopsOnJogZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, JogTest,
-                         ::testing::Values(JogCase{16, 0x40000000, 10000},
-                                           JogCase{32, 0x40000000, -10000},
-                                           JogCase{16, 0x20000000, 5000},
-                                           JogCase{32, 0x7FFFFFFF, -20000}));
+                         ::testing::Values(JogCase{16, 0x40000000, 10000}, JogCase{32, 0x40000000, -10000},
+                                           JogCase{16, 0x20000000, 5000}, JogCase{32, 0x7FFFFFFF, -20000}));
 
 TEST_F(MachineTest, JogIsIgnoredOutsideTheJogProfile) {
     Write16(0, p::kJog, 16);
@@ -65,7 +63,8 @@ TEST_F(MachineTest, JogStopsExactlyAtTheSoftLimit) {
     EXPECT_EQ(Read16(0, p::kError), kErrorPositiveSoftLimit);
     for (size_t i = 1; i < t.curvel.size(); ++i)
         ASSERT_LE(std::abs(t.curvel[i] - t.curvel[i - 1]), 100000 / kTicksPerSecond + 1)
-            << "tick " << i << " of " << t.curvel.size() << " at " << t.pos[i] << ": " << t.curvel[i - 1] << " -> " << t.curvel[i];
+            << "tick " << i << " of " << t.curvel.size() << " at " << t.pos[i] << ": " << t.curvel[i - 1] << " -> "
+            << t.curvel[i];
 }
 
 // Accelerations whose step per tick is exact in binary (250000 counts/s²
@@ -81,7 +80,7 @@ TEST_F(MachineTest, JogReversedWhileRunningTurnsRoundWithoutAnError) {
         Write16(0, p::kJog, p::kJogNegative);
         Ticks(kTicksPerSecond);
         ASSERT_EQ(Curvel(0), -10000);
-        Write16(0, p::kJog, p::kJogPositive);   // the other jog button, without a stop between
+        Write16(0, p::kJog, p::kJogPositive);  // the other jog button, without a stop between
         Ticks(kTicksPerSecond);
         EXPECT_EQ(Curvel(0), 10000);
         EXPECT_FALSE(Finished(0));
@@ -108,7 +107,7 @@ protected:
 
 TEST_F(HomeTest, SearchTowardsTheSwitchFindsTheOrigin) {
     EXPECT_EQ(Pos(1), 200);
-    Search(0x8003);   // bit 15: negative
+    Search(0x8003);  // bit 15: negative
     EXPECT_TRUE(Read16(1, p::kStatus) & kStatusSearching);
     Trace t = RunUntilFinished(1, 10 * kTicksPerSecond);
     ASSERT_TRUE(t.finished);
@@ -192,7 +191,7 @@ TEST_F(HomeTest, SethomeMakesTheCurrentPositionTheOrigin) {
 
 TEST_F(HomeTest, SettingsSurviveAResetAndStateDoesNot) {
     Write16(1, p::kSethome, 1);
-    memory.Clear();   // as the bus model does before PowerOn
+    memory.Clear();  // as the bus model does before PowerOn
     machine.PowerOn();
     EXPECT_EQ(machine.Settings(1).originSwitch, -1500);
     EXPECT_EQ(Pos(1), 200);

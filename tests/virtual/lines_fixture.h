@@ -15,7 +15,7 @@ namespace velmo::vc::test {
 
 class LinesTest : public ::testing::Test {
 protected:
-    static constexpr uint64_t kTick = 250;   // µs
+    static constexpr uint64_t kTick = 250;  // µs
     static constexpr uint64_t kSecond = 1000000;
 
     void SetUp() override {
@@ -28,9 +28,7 @@ protected:
     }
     void TearDown() override { VELMO_Close(handle); }
 
-    int32_t Wr(const std::string &line, int channel = 0) {
-        return VELMO_WRParamStr(handle, line.c_str(), channel);
-    }
+    int32_t Wr(const std::string &line, int channel = 0) { return VELMO_WRParamStr(handle, line.c_str(), channel); }
     int32_t Wt(const std::string &line) { return VELMO_WTParamStr(handle, line.c_str()); }
     // The value of a rd line; a failed read fails the test and gives -1.
     int32_t Rd(const std::string &line) {

@@ -83,7 +83,7 @@ TEST_F(LinesTest, HomingAwayFromTheSwitchReportsTheError) {
     ASSERT_EQ(Wr("wr profile 1 1"), RC_OK);
     ASSERT_EQ(Wr("wr homeseq 3 1"), RC_OK);
     ASSERT_EQ(Wr("wr home 1 1"), RC_OK);
-    Advance(15 * kSecond);   // 50000 counts at lowvel 5000
+    Advance(15 * kSecond);  // 50000 counts at lowvel 5000
     EXPECT_EQ(Rd("rd pos 1"), AxisSettings{}.positiveEnd);
     EXPECT_FALSE(Rd("rd status 1") & kStatusOriginKnown);
     EXPECT_EQ(Rd("rd error 1"), kErrorPositiveEnd | kErrorOriginNotFound);
@@ -113,9 +113,9 @@ TEST_F(LinesTest, AxisSettingsMoveTheSwitchAndThePowerOnPosition) {
     EXPECT_FALSE(SetAxisSettings(id, 8, s));
     EXPECT_FALSE(SetAxisSettings(kNoDevice, 2, s));
 
-    ResetController(id);   // the power-on position counts from a reset
+    ResetController(id);  // the power-on position counts from a reset
     EXPECT_EQ(Rd("rd pos 2"), 1000);
-    ASSERT_EQ(Wr("wr homeseq 0 2"), RC_OK);   // positive, towards 2500
+    ASSERT_EQ(Wr("wr homeseq 0 2"), RC_OK);  // positive, towards 2500
     ASSERT_EQ(Wr("wr home 1 2"), RC_OK);
     Advance(2 * kSecond);
     EXPECT_EQ(Rd("rd hmposp 2"), 2500);
@@ -125,22 +125,26 @@ TEST_F(LinesTest, AxisSettingsMoveTheSwitchAndThePowerOnPosition) {
 TEST_F(LinesTest, DialogDemoRowsMoveTheThreeAxesTogetherAlongStraightLines) {
     struct Row {
         std::vector<std::string> lines;
-        int32_t x, y, z;     // the row's target
+        int32_t x, y, z;  // the row's target
         int master;
     };
     // The lines RunPoints queues for (1000, 500, -250) after (0, 0, 0), then
     // for (1000, 2000, 0): master X, then master Y.
     const Row rows[] = {
-        {{"wr profile 3 1", "wr follow 0 1", "wr gear &pos 1", "wr ratio 1073741824 1",
-          "wr profile 3 2", "wr follow 0 2", "wr gear &pos 2", "wr ratio -536870912 2",
-          "wr profile 1 0", "wr tgpos 1000 0", "wr mov -1 0", "wr waitfilt -1 0",
-          "wr waitequ -1 0"},
-         1000, 500, -250, 0},
-        {{"wr profile 3 0", "wr follow 1 0", "wr gear &pos 0", "wr ratio 0 0",
-          "wr profile 3 2", "wr follow 1 2", "wr gear &pos 2", "wr ratio 357913941 2",
-          "wr profile 1 1", "wr tgpos 2000 1", "wr mov -1 1", "wr waitfilt -1 1",
-          "wr waitequ -1 1"},
-         1000, 2000, 0, 1},
+        {{"wr profile 3 1", "wr follow 0 1", "wr gear &pos 1", "wr ratio 1073741824 1", "wr profile 3 2",
+          "wr follow 0 2", "wr gear &pos 2", "wr ratio -536870912 2", "wr profile 1 0", "wr tgpos 1000 0",
+          "wr mov -1 0", "wr waitfilt -1 0", "wr waitequ -1 0"},
+         1000,
+         500,
+         -250,
+         0},
+        {{"wr profile 3 0", "wr follow 1 0", "wr gear &pos 0", "wr ratio 0 0", "wr profile 3 2", "wr follow 1 2",
+          "wr gear &pos 2", "wr ratio 357913941 2", "wr profile 1 1", "wr tgpos 2000 1", "wr mov -1 1",
+          "wr waitfilt -1 1", "wr waitequ -1 1"},
+         1000,
+         2000,
+         0,
+         1},
     };
     int32_t from[3] = {0, 0, 0};
     for (const Row &row : rows) {
@@ -148,7 +152,7 @@ TEST_F(LinesTest, DialogDemoRowsMoveTheThreeAxesTogetherAlongStraightLines) {
         ASSERT_EQ(Wt("wt proffin " + std::to_string(row.master)), RC_OK);
         const int32_t to[3] = {row.x, row.y, row.z};
         const int m = row.master;
-        for (int step = 0; step < 30; ++step) {   // 0.375 s: either move takes 0.25 s at most
+        for (int step = 0; step < 30; ++step) {  // 0.375 s: either move takes 0.25 s at most
             Advance(50 * kTick);
             // Every axis is as far along its way as the master is along its own.
             int32_t at[3] = {Rd("rd encp 0"), Rd("rd encp 1"), Rd("rd encp 2")};
@@ -173,9 +177,8 @@ TEST_P(GearLinesTest, FollowerDisplacementIsTheMastersTimesTheRatio) {
     const double factor = ratio == 2147483647 ? 1.0 : ratio / 2147483648.0;
     // The dialog demo's GearFollow(0, ratio, 1), then the master's move.
     const std::vector<std::string> lines = {
-        "wr profile 3 1", "wr follow 0 1", "wr gear &pos 1",
-        "wr ratio " + std::to_string(ratio) + " 1", "wr profile 1 0", "wr tgpos -9000 0",
-        "wr mov -1 0"};
+        "wr profile 3 1", "wr follow 0 1",    "wr gear &pos 1", "wr ratio " + std::to_string(ratio) + " 1",
+        "wr profile 1 0", "wr tgpos -9000 0", "wr mov -1 0"};
     for (const std::string &line : lines) Queue(line);
     for (int step = 0; step < 40; ++step) {
         Advance(100 * kTick);
@@ -186,8 +189,7 @@ TEST_P(GearLinesTest, FollowerDisplacementIsTheMastersTimesTheRatio) {
     EXPECT_EQ(Rd("rd pos 1"), int32_t(std::lround(factor * -9000)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, GearLinesTest,
-                         ::testing::Values(2147483647, 1073741824, -2147483648, 0));
+INSTANTIATE_TEST_SUITE_P(Ratios, GearLinesTest, ::testing::Values(2147483647, 1073741824, -2147483648, 0));
 
 }  // namespace
 }  // namespace velmo::vc::test

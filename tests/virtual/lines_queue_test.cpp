@@ -9,9 +9,7 @@ namespace {
 
 TEST_F(LinesTest, LineBehindAProfileWaitTakesEffectOnlyAfterTheMove) {
     // The dialog demo's MoveAxisTo(4000, 0), WaitAxisDone(0), then a move of axis 1.
-    for (const char *line : {"wr tgpos 4000 0", "wr mov -1 0", "wr waitfilt -1 0",
-                             "wr waitequ -1 0"})
-        Queue(line);
+    for (const char *line : {"wr tgpos 4000 0", "wr mov -1 0", "wr waitfilt -1 0", "wr waitequ -1 0"}) Queue(line);
     ASSERT_EQ(Wt("wt proffin 0"), RC_OK);
     Queue("wr tgpos 1234 1");
     Queue("wr mov -1 1");
@@ -33,18 +31,17 @@ TEST_F(LinesTest, LineBehindAProfileWaitTakesEffectOnlyAfterTheMove) {
 
 TEST_F(LinesTest, FormDemoPointMovesTheAxesOneAfterAnotherThenPauses) {
     // The nineteen lines the form demo queues for the point (1000, 2000, -700).
-    const char *lines[] = {
-        "wr tgpos 1000 0", "wr mov -1 0", "wr waitfilt ffffh", "wr waitequ ffffh", "wt proffin 0",
-        "wr tgpos 2000 1", "wr mov -1 1", "wr waitfilt ffffh", "wr waitequ ffffh", "wt proffin 1",
-        "wr tgpos -700 2", "wr mov -1 2", "wr waitfilt ffffh", "wr waitequ ffffh", "wt proffin 2",
-        "wr delayus 1000", "wr waitfilt 1h", "wr waitequ 1h", "wt delayout"};
+    const char *lines[] = {"wr tgpos 1000 0", "wr mov -1 0",    "wr waitfilt ffffh", "wr waitequ ffffh", "wt proffin 0",
+                           "wr tgpos 2000 1", "wr mov -1 1",    "wr waitfilt ffffh", "wr waitequ ffffh", "wt proffin 1",
+                           "wr tgpos -700 2", "wr mov -1 2",    "wr waitfilt ffffh", "wr waitequ ffffh", "wt proffin 2",
+                           "wr delayus 1000", "wr waitfilt 1h", "wr waitequ 1h",     "wt delayout"};
     for (const char *line : lines) {
         if (line[1] == 't')
             ASSERT_EQ(Wt(line), RC_OK) << line;
         else
             Queue(line);
     }
-    Queue("wr tgpos 55 3");   // what the next point's first line would reach
+    Queue("wr tgpos 55 3");  // what the next point's first line would reach
 
     // At most one axis moves at any time, in the order X, Y, Z.
     int order[3] = {-1, -1, -1};
@@ -95,7 +92,7 @@ TEST_F(LinesTest, DelayWaitHoldsTheQueueForAtLeastDelayus) {
 }
 
 TEST_F(LinesTest, QueueBehindAWaitFillsTheFifoUntilLinesAreRefusedThenDrains) {
-    Queue("wr delayus 2000000");   // two seconds
+    Queue("wr delayus 2000000");  // two seconds
     Queue("wr waitfilt 1h");
     Queue("wr waitequ 1h");
     ASSERT_EQ(Wt("wt delayout"), RC_OK);

@@ -42,7 +42,7 @@ protected:
     // What an axis showed at each tick of a motion.
     struct Trace {
         std::vector<int32_t> pos, curvel;
-        int ticks = 0;       // until proffin read all ones
+        int ticks = 0;  // until proffin read all ones
         bool finished = false;
     };
     Trace RunUntilFinished(int axis, int maxTicks) {

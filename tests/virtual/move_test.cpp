@@ -12,19 +12,16 @@ namespace {
 struct MoveCase {
     const char *name;
     int32_t maxvel, accel;
-    uint16_t jerk;     // thousands of counts/s³; 0 = trapezoid
+    uint16_t jerk;  // thousands of counts/s³; 0 = trapezoid
     int32_t from, to;
 };
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const MoveCase &c, std::ostream *os) { *os << c.name; }
 
 const MoveCase kMoves[] = {
-    {"trapezoid", 20000, 100000, 0, 0, 12000},
-    {"triangle", 20000, 100000, 0, 0, -300},
-    {"one_count", 20000, 100000, 0, 0, 1},
-    {"long_fast", 50000, 200000, 0, 1000, -40000},
-    {"scurve", 20000, 100000, 500, 0, 12000},
-    {"scurve_no_cruise", 20000, 100000, 100, 0, -900},
+    {"trapezoid", 20000, 100000, 0, 0, 12000},   {"triangle", 20000, 100000, 0, 0, -300},
+    {"one_count", 20000, 100000, 0, 0, 1},       {"long_fast", 50000, 200000, 0, 1000, -40000},
+    {"scurve", 20000, 100000, 500, 0, 12000},    {"scurve_no_cruise", 20000, 100000, 100, 0, -900},
     {"scurve_short", 20000, 100000, 2000, 0, 7},
 };
 
@@ -51,7 +48,7 @@ TEST_P(MoveTest, EndsAtTargetWithinSpeedAndAccelerationLimits) {
     EXPECT_EQ(Curvel(1), 0);
     EXPECT_EQ(Read16(1, p::kProffin), 0xFFFF);
 
-    const double maxStep = double(c.accel) / kTicksPerSecond + 1;   // +1: rounding of curvel
+    const double maxStep = double(c.accel) / kTicksPerSecond + 1;  // +1: rounding of curvel
     const int sign = c.to > c.from ? 1 : -1;
     for (size_t i = 1; i < t.curvel.size(); ++i) {
         ASSERT_LE(std::abs(t.curvel[i]), c.maxvel) << "tick " << i;
@@ -76,7 +73,7 @@ TEST_F(MachineTest, JerkLimitsHowFastTheAccelerationChanges) {
     // Acceleration measured over windows of 10 ms (40 ticks): with jerk j it
     // changes by at most j·10 ms from one window to the next, plus the
     // rounding of curvel.
-    const uint16_t jerk = 500;   // 500000 counts/s³
+    const uint16_t jerk = 500;  // 500000 counts/s³
     Write16(0, p::kJerk, jerk);
     MoveTo(0, 12000);
     Trace t = RunUntilFinished(0, 10 * kTicksPerSecond);
@@ -151,7 +148,7 @@ TEST_F(MachineTest, SoftLimitsAreInactiveUnlessPositiveIsAboveNegative) {
 }
 
 TEST_F(MachineTest, TravelEndStopsAMoveAndSetsItsBit) {
-    MoveTo(0, 60000);   // positive end at 50000
+    MoveTo(0, 60000);  // positive end at 50000
     ASSERT_TRUE(RunUntilFinished(0, 20 * kTicksPerSecond).finished);
     EXPECT_EQ(Pos(0), 50000);
     EXPECT_EQ(Read16(0, p::kError), kErrorPositiveEnd);

@@ -49,10 +49,8 @@ int ListDevices() {
     std::printf("%u device(s)\n", count);
     for (DWORD i = 0; i < count; ++i) {
         char description[FT_STRING_MAX] = {}, serial[FT_STRING_MAX] = {};
-        FT_ListDevices(reinterpret_cast<PVOID>(uintptr_t(i)), description,
-                       FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION);
-        FT_ListDevices(reinterpret_cast<PVOID>(uintptr_t(i)), serial,
-                       FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER);
+        FT_ListDevices(reinterpret_cast<PVOID>(uintptr_t(i)), description, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION);
+        FT_ListDevices(reinterpret_cast<PVOID>(uintptr_t(i)), serial, FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER);
         std::printf("  %u: \"%s\" serial %s\n", i, description, serial);
     }
     // The virtual controllers follow the real bridges.

@@ -34,8 +34,7 @@ const char kListHelp[] =
     "serial number. The index or the description chooses a device for the other\n"
     "verbs (-d).\n";
 
-const char kDeviceHelp[] =
-    "  -d DEVICE    device index (digits) or description; default the first device\n";
+const char kDeviceHelp[] = "  -d DEVICE    device index (digits) or description; default the first device\n";
 
 const char kExecHelp[] =
     "usage: velmo exec [-d DEVICE] [-c CHANNEL] LINE...\n"
@@ -83,8 +82,7 @@ bool ParseChannel(const std::string &text, int &channel) {
 }
 
 // Reads -d and (when allowed) -c; the other words are operands.
-bool ParseOptions(const std::vector<std::string> &args, bool channelOption, Options &options,
-                  std::ostream &err) {
+bool ParseOptions(const std::vector<std::string> &args, bool channelOption, Options &options, std::ostream &err) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string &word = args[i];
         if (word == "-d" || (word == "-c" && channelOption)) {
@@ -222,7 +220,7 @@ int Event(const std::vector<std::string> &args, std::ostream &out, std::ostream 
 struct VerbEntry {
     const char *name;
     const char *help;
-    bool choosesDevice;   // takes -d
+    bool choosesDevice;  // takes -d
     int (*run)(const std::vector<std::string> &, std::ostream &, std::ostream &);
 };
 

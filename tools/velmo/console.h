@@ -10,8 +10,8 @@ namespace velmo::console {
 
 // Exit statuses of the console.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;   // a line or program was refused or failed
-constexpr int kExitUsage = 2;    // bad command line, no device, unreadable file
+constexpr int kExitFailed = 1;  // a line or program was refused or failed
+constexpr int kExitUsage = 2;   // bad command line, no device, unreadable file
 
 // Runs one console command; `args` are the words after the program name.
 int Run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);

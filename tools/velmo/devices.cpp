@@ -24,9 +24,8 @@ std::string ListString(int index, uint32_t what) {
 }
 
 bool IsIndex(const std::string &choice) {
-    return !choice.empty() && choice.size() < 6 && std::all_of(choice.begin(), choice.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    return !choice.empty() && choice.size() < 6 &&
+           std::all_of(choice.begin(), choice.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -55,8 +54,8 @@ FT_HANDLE OpenDevice(const std::string &choice, std::ostream &err) {
         rc = VELMO_OpenEx(description.data(), FT_OPEN_BY_DESCRIPTION, &handle);
     }
     if (rc != RC_OK || handle == nullptr) {
-        err << "velmo: cannot open device " << (choice.empty() ? "0" : "\"" + choice + "\"") << ": "
-            << ResultText(rc) << '\n';
+        err << "velmo: cannot open device " << (choice.empty() ? "0" : "\"" + choice + "\"") << ": " << ResultText(rc)
+            << '\n';
         return nullptr;
     }
     VELMO_SetTimeouts(handle, kTimeoutMs, kTimeoutMs);

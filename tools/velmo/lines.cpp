@@ -41,20 +41,20 @@ Verb VerbOf(const std::string &token) {
 std::string FormatValue(const int32_t value[2], int32_t type) {
     char text[64];
     switch (type) {
-    case 3:   // signed 16 bits
+    case 3:  // signed 16 bits
         std::snprintf(text, sizeof text, "%d (0x%04X)", static_cast<int16_t>(value[0]),
                       static_cast<unsigned>(static_cast<uint16_t>(value[0])));
         break;
-    case 4:   // unsigned 32 bits
+    case 4:  // unsigned 32 bits
         std::snprintf(text, sizeof text, "%u (0x%08X)", static_cast<uint32_t>(value[0]),
                       static_cast<uint32_t>(value[0]));
         break;
-    case 5:   // signed 32 bits
+    case 5:  // signed 32 bits
         std::snprintf(text, sizeof text, "%d (0x%08X)", value[0], static_cast<uint32_t>(value[0]));
         break;
     case 6: {  // 64 bits, high half in element 0
-        const uint64_t wide = (static_cast<uint64_t>(static_cast<uint32_t>(value[0])) << 32) |
-                              static_cast<uint32_t>(value[1]);
+        const uint64_t wide =
+            (static_cast<uint64_t>(static_cast<uint32_t>(value[0])) << 32) | static_cast<uint32_t>(value[1]);
         std::snprintf(text, sizeof text, "%lld (0x%016llX)", static_cast<long long>(wide),
                       static_cast<unsigned long long>(wide));
         break;

@@ -9,8 +9,8 @@
 namespace velmo::console {
 
 struct LineOutcome {
-    int32_t code;         // the library's result code (7 for a line with no known verb)
-    std::string report;   // "ok", "= 5000 (0x00001388)" or "error <code, name, meaning>"
+    int32_t code;        // the library's result code (7 for a line with no known verb)
+    std::string report;  // "ok", "= 5000 (0x00001388)" or "error <code, name, meaning>"
 };
 
 // wr, rd and wt go by their first two letters in any case, LD exactly; wt

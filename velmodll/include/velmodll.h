@@ -25,15 +25,15 @@
 #include "velmo_d2xx.h"
 
 #if defined(_WIN32)
-#  define VELMO_CALL __stdcall
-#  if defined(VELMODLL_BUILD)
-#    define VELMO_API __declspec(dllexport)
-#  else
-#    define VELMO_API __declspec(dllimport)
-#  endif
+#define VELMO_CALL __stdcall
+#if defined(VELMODLL_BUILD)
+#define VELMO_API __declspec(dllexport)
 #else
-#  define VELMO_CALL
-#  define VELMO_API __attribute__((visibility("default")))
+#define VELMO_API __declspec(dllimport)
+#endif
+#else
+#define VELMO_CALL
+#define VELMO_API __attribute__((visibility("default")))
 #endif
 
 #ifdef __cplusplus
@@ -57,7 +57,7 @@ enum {
     RC_NOT_READY = 9,          /* the driver's list, read or reset is not ready */
     RC_COMMAND_FIFO_FULL = 10, /* the channel's CD FIFO stayed half full: call again */
     /* 11 is never produced. */
-    RC_NOT_ACKNOWLEDGED = 12   /* the controller did not accept a frame, or the flash stayed busy */
+    RC_NOT_ACKNOWLEDGED = 12 /* the controller did not accept a frame, or the flash stayed busy */
 };
 
 /*
@@ -207,9 +207,9 @@ VELMO_API uint8_t VELMO_CALL VELMO_Reverse(int value);
  * Transfer notification.
  * --------------------------------------------------------------------- */
 
-#define VELMO_NOTIFY_MESSAGE 1034   /* WM_USER + 10 */
-#define VELMO_NOTIFY_SENT 256       /* bytes sent to the device */
-#define VELMO_NOTIFY_RECEIVED 512   /* bytes received from the device */
+#define VELMO_NOTIFY_MESSAGE 1034 /* WM_USER + 10 */
+#define VELMO_NOTIFY_SENT 256     /* bytes sent to the device */
+#define VELMO_NOTIFY_RECEIVED 512 /* bytes received from the device */
 
 /* The record written per transfer where there are no window messages: 12
  * bytes in the host's byte order. */
@@ -261,7 +261,8 @@ VELMO_API uint8_t VELMO_CALL VELMO_SethWnd(void *window);
  *  4 when a frame could not be sent whole, or the 4th attempt failed for
  *    another reason (its acceptance wait failed with 4 or 8);
  *  8 for a null handle (no driver call). */
-VELMO_API int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel);
+VELMO_API int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access,
+                                            int channel);
 
 /* Reads a parameter of kind ACCESS_16, ACCESS_32 or ACCESS_64: drains the
  * channel's RB FIFO, waits until its CD FIFO is not half full, sends the
@@ -280,7 +281,8 @@ VELMO_API int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int addr
  *    (the value is left as it was; the stale words are drained by the next
  *    read);
  *  8 for a null handle (no driver call). */
-VELMO_API int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel);
+VELMO_API int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access,
+                                            int channel);
 
 /* VELMO_SetParam on the user area: 100 words per axis at addresses 352 to
  * 451, `index` 0 addressing 352. The value must lie inside the area: index
@@ -288,13 +290,15 @@ VELMO_API int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int addr
  * ACCESS_TRIGGER), 2 (ACCESS_32), 4 (ACCESS_64) or n (a block of n words).
  * Returns 7 at once, with nothing sent, for anything else; otherwise what
  * VELMO_SetParam returns. */
-VELMO_API int32_t VELMO_CALL VELMO_SetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access, int channel);
+VELMO_API int32_t VELMO_CALL VELMO_SetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access,
+                                                int channel);
 
 /* VELMO_GetParam on the user area, with the read kinds only (ACCESS_16,
  * ACCESS_32, ACCESS_64) and the bounds of VELMO_SetParamUser.
  * Returns 7 at once, with nothing sent, for any other kind or an index out
  * of range; otherwise what VELMO_GetParam returns. */
-VELMO_API int32_t VELMO_CALL VELMO_GetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access, int channel);
+VELMO_API int32_t VELMO_CALL VELMO_GetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access,
+                                                int channel);
 
 /* ------------------------------------------------------------------------
  * Waits on the controller's status words, each bounded by a count of
@@ -337,7 +341,8 @@ VELMO_API int32_t VELMO_CALL VELMO_WaitForRBFIFOHalfFull(FT_HANDLE handle, int c
  * wait for the chip: call VELMO_EEPWaitForWrite before the next page.
  * data: in, 256 bytes; may be null only when no byte is below endAddress.
  * Returns 0, the transfer codes, or 7 for null data that would be read. */
-VELMO_API int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t address, uint32_t endAddress, const uint8_t *data);
+VELMO_API int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t address, uint32_t endAddress,
+                                                  const uint8_t *data);
 
 /* Erases the whole chip and waits for it (VELMO_EEPWaitForWrite).
  * Returns 0, the code of the first failing step, or what the wait returns. */
@@ -405,7 +410,8 @@ VELMO_API int32_t VELMO_CALL VELMO_SetEventStr(FT_HANDLE handle, const char *pro
  * (0-8) and its read-only and global flags; 0 when not, with *address = -1,
  * *type = 8, *readOnly = 0 and *gev unchanged. All pointers: out, may
  * be null. */
-VELMO_API int32_t VELMO_CALL VELMO_GetParamOption(const char *name, int16_t *address, int32_t *type, uint8_t *readOnly, uint8_t *gev);
+VELMO_API int32_t VELMO_CALL VELMO_GetParamOption(const char *name, int16_t *address, int32_t *type, uint8_t *readOnly,
+                                                  uint8_t *gev);
 /* 1 when the name is read-only, else 0. */
 VELMO_API uint8_t VELMO_CALL VELMO_IsParamReadOnly(const char *name);
 /* 1 when the name is a global (controller-wide) parameter, else 0. */

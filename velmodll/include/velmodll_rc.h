@@ -36,11 +36,9 @@ inline constexpr ResultCodeInfo kResultCodes[] = {
 };
 
 namespace detail {
-constexpr bool ResultCodesAscend()
-{
+constexpr bool ResultCodesAscend() {
     for (std::size_t i = 1; i < std::size(kResultCodes); ++i)
-        if (kResultCodes[i].code <= kResultCodes[i - 1].code)
-            return false;
+        if (kResultCodes[i].code <= kResultCodes[i - 1].code) return false;
     return true;
 }
 }  // namespace detail
@@ -49,17 +47,14 @@ static_assert(std::size(kResultCodes) == 12 && kResultCodes[11].code == RC_NOT_A
               "kResultCodes: a row for every RC_* value");
 
 // The row of a code, or nullptr for a value no function returns (11 too).
-constexpr const ResultCodeInfo *FindResultCode(int32_t code)
-{
+constexpr const ResultCodeInfo *FindResultCode(int32_t code) {
     for (const ResultCodeInfo &info : kResultCodes)
-        if (info.code == code)
-            return &info;
+        if (info.code == code) return &info;
     return nullptr;
 }
 
 // The name of a code, or "RC_UNKNOWN".
-constexpr const char *ResultCodeName(int32_t code)
-{
+constexpr const char *ResultCodeName(int32_t code) {
     const ResultCodeInfo *info = FindResultCode(code);
     return info != nullptr ? info->name : "RC_UNKNOWN";
 }

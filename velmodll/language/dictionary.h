@@ -9,15 +9,15 @@ namespace velmo {
 
 // Type codes, as VELMO_GetParamType reports them.
 enum ParamType : int32_t {
-    TYPE_REFERENCE = 0,   // a word that holds another parameter's address
-    TYPE_COMMAND = 1,     // command and flag words
+    TYPE_REFERENCE = 0,  // a word that holds another parameter's address
+    TYPE_COMMAND = 1,    // command and flag words
     VELMO_uint = 2,
     VELMO_int = 3,
     VELMO_ulong = 4,
     VELMO_long = 5,
     VELMO_double = 6,
     VELMO_block = 7,
-    TYPE_UNKNOWN = 8,     // a name that is not in the dictionary
+    TYPE_UNKNOWN = 8,  // a name that is not in the dictionary
 };
 
 struct ParamEntry {
@@ -29,7 +29,7 @@ struct ParamEntry {
 };
 
 constexpr int kLongNames = 82;
-constexpr int kParamEntries = 2 * kLongNames;   // entry 82 + i is the alias of entry i
+constexpr int kParamEntries = 2 * kLongNames;  // entry 82 + i is the alias of entry i
 
 extern const std::array<ParamEntry, kParamEntries> kDictionary;
 

@@ -19,7 +19,7 @@ struct Instruction {
     const EventOperation *operation = nullptr;
     Prefix prefix = Prefix::None;
     uint16_t condition = 0;
-    uint16_t words[kInstructionWords] = {};   // words the form does not set stay 0
+    uint16_t words[kInstructionWords] = {};  // words the form does not set stay 0
 };
 
 struct EventProgram {
@@ -102,9 +102,9 @@ bool ReadNumberOperand(TokenReader &reader) { return reader.Next() && IsNumberTo
 bool ReadOperands(TokenReader &reader, Instruction &instruction) {
     uint16_t *w = instruction.words;
     switch (instruction.operation->form) {
-    case OperandForm::Arithmetic:   // P P [P] -> words 1, 2, 5
+    case OperandForm::Arithmetic:  // P P [P] -> words 1, 2, 5
         return ReadParamOperand(reader, w[1]) && ReadParamOperand(reader, w[2]) && ReadOptionalParam(reader, w[5]);
-    case OperandForm::Copy: {       // P N P -> words 1, 2 (count), 5
+    case OperandForm::Copy: {  // P N P -> words 1, 2 (count), 5
         if (!ReadParamOperand(reader, w[1]) || !ReadNumberOperand(reader)) {
             return false;
         }
@@ -115,7 +115,7 @@ bool ReadOperands(TokenReader &reader, Instruction &instruction) {
         w[2] = static_cast<uint16_t>(count);
         return ReadParamOperand(reader, w[5]);
     }
-    case OperandForm::Logic:        // P N N N [P] -> words 1, 2, 3, 4, 5
+    case OperandForm::Logic:  // P N N N [P] -> words 1, 2, 3, 4, 5
         if (!ReadParamOperand(reader, w[1])) {
             return false;
         }

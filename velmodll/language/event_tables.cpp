@@ -32,12 +32,7 @@ constexpr bool PrefixOpcodesFollowRule() {
 static_assert(PrefixOpcodesFollowRule());
 
 constexpr EventCondition kConditions[] = {
-    {"Z", 0x0200},
-    {"NZ", 0x0202},
-    {"G", 0x0303},
-    {"GE", 0x0101},
-    {"L", 0x0100},
-    {"LE", 0x0300},
+    {"Z", 0x0200}, {"NZ", 0x0202}, {"G", 0x0303}, {"GE", 0x0101}, {"L", 0x0100}, {"LE", 0x0300},
 };
 
 }  // namespace

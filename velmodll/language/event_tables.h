@@ -8,23 +8,23 @@
 namespace velmo {
 
 enum class OperandForm {
-    Arithmetic,   // P P [P]
-    Copy,         // P N P
-    Logic,        // P N N N [P]
+    Arithmetic,  // P P [P]
+    Copy,        // P N P
+    Logic,       // P N N N [P]
 };
 
 struct EventOperation {
     const char *name;
     OperandForm form;
-    uint16_t opcode;       // without a prefix
-    bool prefixable;       // allowed after an IF or @ condition
-    uint16_t ifOpcode;     // opcode after IF: bit 15 cleared
-    uint16_t atOpcode;     // opcode after @: the IF opcode with bit 11 set
+    uint16_t opcode;    // without a prefix
+    bool prefixable;    // allowed after an IF or @ condition
+    uint16_t ifOpcode;  // opcode after IF: bit 15 cleared
+    uint16_t atOpcode;  // opcode after @: the IF opcode with bit 11 set
 };
 
 struct EventCondition {
-    const char *name;      // as written after IF or @
-    uint16_t code;         // ORed into the opcode word
+    const char *name;  // as written after IF or @
+    uint16_t code;     // ORed into the opcode word
 };
 
 // The operation called `name` exactly, or null.

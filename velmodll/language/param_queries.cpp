@@ -7,8 +7,8 @@
 using velmo::FindParam;
 using velmo::kDictionary;
 
-VELMO_API int32_t VELMO_CALL VELMO_GetParamOption(const char *name, int16_t *address, int32_t *type,
-                                                  uint8_t *readOnly, uint8_t *gev) {
+VELMO_API int32_t VELMO_CALL VELMO_GetParamOption(const char *name, int16_t *address, int32_t *type, uint8_t *readOnly,
+                                                  uint8_t *gev) {
     // The not-found values go in first; `gev` is left alone on a miss.
     if (address != nullptr) *address = -1;
     if (type != nullptr) *type = velmo::TYPE_UNKNOWN;
@@ -35,9 +35,7 @@ VELMO_API uint8_t VELMO_CALL VELMO_IsParamGev(const char *name) {
     return index < 0 ? 0 : kDictionary[index].gev;
 }
 
-VELMO_API uint8_t VELMO_CALL VELMO_IsVelmoParam(const char *name) {
-    return FindParam(name) < 0 ? 0 : 1;
-}
+VELMO_API uint8_t VELMO_CALL VELMO_IsVelmoParam(const char *name) { return FindParam(name) < 0 ? 0 : 1; }
 
 VELMO_API int32_t VELMO_CALL VELMO_GetParamType(const char *name) {
     const int index = FindParam(name);

@@ -13,8 +13,7 @@ uint8_t g_commandBuffer[kCommandBufferBytes];
 
 // Reads an n-byte little-endian reply; all ones unless exactly n bytes came.
 template <typename Value>
-Value Receive(FT_HANDLE handle, int32_t *result)
-{
+Value Receive(FT_HANDLE handle, int32_t *result) {
     constexpr uint32_t kBytes = sizeof(Value);
     if (handle == nullptr) {
         *result = RC_DEVICE_ERROR;
@@ -31,13 +30,11 @@ Value Receive(FT_HANDLE handle, int32_t *result)
     *result = RC_OK;
     NotifyTransfer(kBytes, kNotifyReceived);
     Value value = 0;
-    for (uint32_t i = kBytes; i-- > 0;)
-        value = static_cast<Value>((value << 8) | bytes[i]);
+    for (uint32_t i = kBytes; i-- > 0;) value = static_cast<Value>((value << 8) | bytes[i]);
     return value;
 }
 
-void PutAddress(uint16_t address, uint8_t *buffer, uint32_t &length)
-{
+void PutAddress(uint16_t address, uint8_t *buffer, uint32_t &length) {
     PutByte(address & 0xFF, buffer, length);
     PutByte(address >> 8, buffer, length);
 }
@@ -46,58 +43,46 @@ void PutAddress(uint16_t address, uint8_t *buffer, uint32_t &length)
 
 uint8_t *CommandBuffer() { return g_commandBuffer; }
 
-void PutByte(int value, uint8_t *buffer, uint32_t &length)
-{
-    buffer[length++] = static_cast<uint8_t>(value & 0xFF);
-}
+void PutByte(int value, uint8_t *buffer, uint32_t &length) { buffer[length++] = static_cast<uint8_t>(value & 0xFF); }
 
-void PutWriteByte(uint16_t address, int value, uint8_t *buffer, uint32_t &length)
-{
+void PutWriteByte(uint16_t address, int value, uint8_t *buffer, uint32_t &length) {
     PutByte(CMD_WRITE_BYTE, buffer, length);
     PutAddress(address, buffer, length);
     PutByte(value, buffer, length);
 }
 
-void PutWriteWord(uint16_t address, int value, uint8_t *buffer, uint32_t &length)
-{
+void PutWriteWord(uint16_t address, int value, uint8_t *buffer, uint32_t &length) {
     PutByte(CMD_WRITE_WORD, buffer, length);
     PutAddress(address, buffer, length);
     PutByte(value, buffer, length);
     PutByte(value >> 8, buffer, length);
 }
 
-void PutReadByte(uint16_t address, uint8_t *buffer, uint32_t &length)
-{
+void PutReadByte(uint16_t address, uint8_t *buffer, uint32_t &length) {
     PutByte(CMD_READ_BYTE, buffer, length);
     PutAddress(address, buffer, length);
 }
 
-void PutReadWord(uint16_t address, uint8_t *buffer, uint32_t &length)
-{
+void PutReadWord(uint16_t address, uint8_t *buffer, uint32_t &length) {
     PutByte(CMD_READ_WORD, buffer, length);
     PutAddress(address, buffer, length);
 }
 
-void PutReadDword(uint16_t address, uint8_t *buffer, uint32_t &length)
-{
+void PutReadDword(uint16_t address, uint8_t *buffer, uint32_t &length) {
     PutByte(CMD_READ_DWORD, buffer, length);
     PutAddress(address, buffer, length);
 }
 
-void PutStreamByte(int value, uint8_t *buffer, uint32_t &length)
-{
+void PutStreamByte(int value, uint8_t *buffer, uint32_t &length) {
     PutByte(CMD_STREAM_BYTE, buffer, length);
     PutByte(value, buffer, length);
 }
 
-int32_t SendCommands(FT_HANDLE handle, uint8_t *buffer, uint32_t length)
-{
-    if (handle == nullptr)
-        return RC_DEVICE_ERROR;
+int32_t SendCommands(FT_HANDLE handle, uint8_t *buffer, uint32_t length) {
+    if (handle == nullptr) return RC_DEVICE_ERROR;
     DWORD written = 0;
     const int32_t result = VELMO_Write(handle, buffer, length, &written);
-    if (written < length)
-        return RC_TRANSFER_FAILED;
+    if (written < length) return RC_TRANSFER_FAILED;
     // Complete in count: the bytes are on their way even when the driver
     // reported a failure, so the transfer is notified and the code returned.
     NotifyTransfer(length, kNotifySent);
@@ -108,43 +93,37 @@ uint8_t ReceiveByte(FT_HANDLE handle, int32_t *result) { return Receive<uint8_t>
 uint16_t ReceiveWord(FT_HANDLE handle, int32_t *result) { return Receive<uint16_t>(handle, result); }
 uint32_t ReceiveDword(FT_HANDLE handle, int32_t *result) { return Receive<uint32_t>(handle, result); }
 
-int32_t WriteBusByte(FT_HANDLE handle, uint16_t address, int value)
-{
+int32_t WriteBusByte(FT_HANDLE handle, uint16_t address, int value) {
     uint32_t length = 0;
     PutWriteByte(address, value, g_commandBuffer, length);
     return SendCommands(handle, g_commandBuffer, length);
 }
 
-int32_t WriteBusWord(FT_HANDLE handle, uint16_t address, int value)
-{
+int32_t WriteBusWord(FT_HANDLE handle, uint16_t address, int value) {
     uint32_t length = 0;
     PutWriteWord(address, value, g_commandBuffer, length);
     return SendCommands(handle, g_commandBuffer, length);
 }
 
-uint8_t ReadBusByte(FT_HANDLE handle, uint16_t address, int32_t *result)
-{
+uint8_t ReadBusByte(FT_HANDLE handle, uint16_t address, int32_t *result) {
     uint32_t length = 0;
     PutReadByte(address, g_commandBuffer, length);
     *result = SendCommands(handle, g_commandBuffer, length);
     return *result == RC_OK ? ReceiveByte(handle, result) : 0xFF;
 }
 
-uint16_t ReadBusWord(FT_HANDLE handle, uint16_t address, int32_t *result)
-{
+uint16_t ReadBusWord(FT_HANDLE handle, uint16_t address, int32_t *result) {
     uint32_t length = 0;
     PutReadWord(address, g_commandBuffer, length);
     *result = SendCommands(handle, g_commandBuffer, length);
     return *result == RC_OK ? ReceiveWord(handle, result) : 0xFFFF;
 }
 
-uint16_t ReadChannelWord(FT_HANDLE handle, int channel, int32_t *result)
-{
+uint16_t ReadChannelWord(FT_HANDLE handle, int channel, int32_t *result) {
     return ReadBusWord(handle, ChannelAddress(channel), result);
 }
 
-uint32_t ReadChannelDword(FT_HANDLE handle, int channel, int32_t *result)
-{
+uint32_t ReadChannelDword(FT_HANDLE handle, int channel, int32_t *result) {
     uint32_t length = 0;
     PutReadDword(ChannelAddress(channel), g_commandBuffer, length);
     *result = SendCommands(handle, g_commandBuffer, length);

@@ -14,13 +14,10 @@ struct StatusRow {
 
 // FT_OK is 0 in every table; a status no row names gives `other`.
 template <std::size_t N>
-int32_t MapStatus(FT_STATUS status, const StatusRow (&rows)[N], int32_t other)
-{
-    if (status == FT_OK)
-        return RC_OK;
+int32_t MapStatus(FT_STATUS status, const StatusRow (&rows)[N], int32_t other) {
+    if (status == FT_OK) return RC_OK;
     for (const StatusRow &row : rows)
-        if (row.status == status)
-            return row.code;
+        if (row.status == status) return row.code;
     return other;
 }
 
@@ -44,57 +41,44 @@ constexpr StatusRow kEeProgramRows[] = {{FT_EEPROM_WRITE_FAILED, RC_WRITE_FAILED
 
 }  // namespace
 
-int32_t VELMO_CALL VELMO_Open(int deviceNumber, FT_HANDLE *handle)
-{
+int32_t VELMO_CALL VELMO_Open(int deviceNumber, FT_HANDLE *handle) {
     return MapStatus(FT_Open(deviceNumber, handle), kOpenRows, RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_OpenEx(void *arg1, DWORD flags, FT_HANDLE *handle)
-{
+int32_t VELMO_CALL VELMO_OpenEx(void *arg1, DWORD flags, FT_HANDLE *handle) {
     return MapStatus(FT_OpenEx(arg1, flags, handle), kOpenRows, RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_ListDevices(void *arg1, void *arg2, DWORD flags)
-{
+int32_t VELMO_CALL VELMO_ListDevices(void *arg1, void *arg2, DWORD flags) {
     return MapStatus(FT_ListDevices(arg1, arg2, flags), kListRows, RC_BAD_ARGUMENT);
 }
 
-int32_t VELMO_CALL VELMO_Close(FT_HANDLE handle)
-{
-    return MapStatus(FT_Close(handle), kCloseRows, RC_DEVICE_ERROR);
-}
+int32_t VELMO_CALL VELMO_Close(FT_HANDLE handle) { return MapStatus(FT_Close(handle), kCloseRows, RC_DEVICE_ERROR); }
 
-int32_t VELMO_CALL VELMO_Purge(FT_HANDLE handle, ULONG mask)
-{
+int32_t VELMO_CALL VELMO_Purge(FT_HANDLE handle, ULONG mask) {
     return MapStatus(FT_Purge(handle, mask), RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_SetTimeouts(FT_HANDLE handle, ULONG readTimeout, ULONG writeTimeout)
-{
+int32_t VELMO_CALL VELMO_SetTimeouts(FT_HANDLE handle, ULONG readTimeout, ULONG writeTimeout) {
     return MapStatus(FT_SetTimeouts(handle, readTimeout, writeTimeout), RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_ResetDevice(FT_HANDLE handle)
-{
+int32_t VELMO_CALL VELMO_ResetDevice(FT_HANDLE handle) {
     return MapStatus(FT_ResetDevice(handle), kResetRows, RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_Read(FT_HANDLE handle, void *buffer, DWORD bytesToRead, DWORD *bytesRead)
-{
+int32_t VELMO_CALL VELMO_Read(FT_HANDLE handle, void *buffer, DWORD bytesToRead, DWORD *bytesRead) {
     return MapStatus(FT_Read(handle, buffer, bytesToRead, bytesRead), kReadRows, RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_Write(FT_HANDLE handle, void *buffer, DWORD bytesToWrite, DWORD *bytesWritten)
-{
+int32_t VELMO_CALL VELMO_Write(FT_HANDLE handle, void *buffer, DWORD bytesToWrite, DWORD *bytesWritten) {
     return MapStatus(FT_Write(handle, buffer, bytesToWrite, bytesWritten), kWriteRows, RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_ReadProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data)
-{
+int32_t VELMO_CALL VELMO_ReadProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data) {
     return MapStatus(FT_EE_Read(handle, data), kEeReadRows, RC_DEVICE_ERROR);
 }
 
-int32_t VELMO_CALL VELMO_WriteProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data)
-{
+int32_t VELMO_CALL VELMO_WriteProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data) {
     return MapStatus(FT_EE_Program(handle, data), kEeProgramRows, RC_DEVICE_ERROR);
 }

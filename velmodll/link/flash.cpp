@@ -19,11 +19,9 @@ constexpr uint32_t kForgivenStatusFailures = 2;
 // 32-bit arithmetic, lies below the end address.
 bool SendsData(uint32_t address, uint32_t endAddress) { return address < endAddress; }
 
-bool PageSendsData(uint32_t address, uint32_t endAddress)
-{
+bool PageSendsData(uint32_t address, uint32_t endAddress) {
     for (uint32_t i = 0; i < kFlashPageBytes; ++i)
-        if (SendsData(address + i, endAddress))
-            return true;
+        if (SendsData(address + i, endAddress)) return true;
     return false;
 }
 
@@ -34,57 +32,45 @@ int32_t FlashDeselect(FT_HANDLE handle) { return WriteBusByte(handle, BUS_FLASH_
 int32_t FlashSendByte(FT_HANDLE handle, int value) { return WriteBusByte(handle, BUS_FLASH_DATA, value); }
 
 // Shifts a dummy byte out, then reads the byte shifted in.
-uint8_t FlashReceiveByte(FT_HANDLE handle, int32_t *result)
-{
+uint8_t FlashReceiveByte(FT_HANDLE handle, int32_t *result) {
     *result = FlashSendByte(handle, kDummy);
-    if (*result != RC_OK)
-        return 0xFF;
+    if (*result != RC_OK) return 0xFF;
     return ReadBusByte(handle, BUS_FLASH_DATA, result);
 }
 
-int32_t FlashSendAddress(FT_HANDLE handle, uint32_t address)
-{
+int32_t FlashSendAddress(FT_HANDLE handle, uint32_t address) {
     for (int shift = 16; shift >= 0; shift -= 8) {
         const int32_t result = FlashSendByte(handle, static_cast<int>(address >> shift));
-        if (result != RC_OK)
-            return result;
+        if (result != RC_OK) return result;
     }
     return RC_OK;
 }
 
-uint8_t ReadFlashStatus(FT_HANDLE handle, int32_t *result)
-{
+uint8_t ReadFlashStatus(FT_HANDLE handle, int32_t *result) {
     if ((*result = FlashSelect(handle)) != RC_OK || (*result = FlashSendByte(handle, FLASH_READ_STATUS)) != RC_OK)
         return 0xFF;
     const uint8_t status = FlashReceiveByte(handle, result);
-    if (*result != RC_OK || (*result = FlashDeselect(handle)) != RC_OK)
-        return 0xFF;
+    if (*result != RC_OK || (*result = FlashDeselect(handle)) != RC_OK) return 0xFF;
     return status;
 }
 
-int32_t FlashWriteEnable(FT_HANDLE handle)
-{
+int32_t FlashWriteEnable(FT_HANDLE handle) {
     int32_t result = FlashSelect(handle);
-    if (result == RC_OK)
-        result = FlashSendByte(handle, FLASH_WRITE_ENABLE);
-    if (result == RC_OK)
-        result = FlashDeselect(handle);
+    if (result == RC_OK) result = FlashSendByte(handle, FLASH_WRITE_ENABLE);
+    if (result == RC_OK) result = FlashDeselect(handle);
     return result;
 }
 
-void BuildPageProgram(uint32_t address, uint32_t endAddress, const uint8_t *data, uint8_t *buffer, uint32_t &length)
-{
+void BuildPageProgram(uint32_t address, uint32_t endAddress, const uint8_t *data, uint8_t *buffer, uint32_t &length) {
     length = 0;
     PutWriteByte(BUS_FLASH_SELECT, kSelect, buffer, length);
     PutWriteByte(BUS_FLASH_DATA, FLASH_WRITE_ENABLE, buffer, length);
     PutWriteByte(BUS_FLASH_SELECT, kRelease, buffer, length);
     PutWriteByte(BUS_FLASH_SELECT, kSelect, buffer, length);
     PutWriteByte(BUS_FLASH_DATA, FLASH_PAGE_PROGRAM, buffer, length);
-    for (int shift = 16; shift >= 0; shift -= 8)
-        PutStreamByte(static_cast<int>(address >> shift), buffer, length);
+    for (int shift = 16; shift >= 0; shift -= 8) PutStreamByte(static_cast<int>(address >> shift), buffer, length);
     for (uint32_t i = 0; i < kFlashPageBytes; ++i)
-        if (SendsData(address + i, endAddress))
-            PutStreamByte(data[i], buffer, length);
+        if (SendsData(address + i, endAddress)) PutStreamByte(data[i], buffer, length);
     PutWriteByte(BUS_FLASH_SELECT, kRelease, buffer, length);
 }
 
@@ -92,41 +78,29 @@ void BuildPageProgram(uint32_t address, uint32_t endAddress, const uint8_t *data
 
 using namespace velmo;
 
-uint8_t VELMO_CALL VELMO_ReadID25(FT_HANDLE handle, int32_t *result)
-{
+uint8_t VELMO_CALL VELMO_ReadID25(FT_HANDLE handle, int32_t *result) {
     int32_t code = FlashSelect(handle);
-    if (code == RC_OK)
-        code = FlashSendByte(handle, FLASH_READ_SIGNATURE);
-    if (code == RC_OK)
-        code = FlashSendAddress(handle, 0);   // three dummy bytes
+    if (code == RC_OK) code = FlashSendByte(handle, FLASH_READ_SIGNATURE);
+    if (code == RC_OK) code = FlashSendAddress(handle, 0);  // three dummy bytes
     uint8_t signature = 0xFF;
-    if (code == RC_OK)
-        signature = FlashReceiveByte(handle, &code);
-    if (code == RC_OK)
-        code = FlashDeselect(handle);
-    if (result != nullptr)
-        *result = code;
+    if (code == RC_OK) signature = FlashReceiveByte(handle, &code);
+    if (code == RC_OK) code = FlashDeselect(handle);
+    if (result != nullptr) *result = code;
     return code == RC_OK ? signature : 0xFF;
 }
 
-int32_t VELMO_CALL VELMO_EraseChip(FT_HANDLE handle)
-{
+int32_t VELMO_CALL VELMO_EraseChip(FT_HANDLE handle) {
     int32_t result = FlashWriteEnable(handle);
-    if (result == RC_OK)
-        result = FlashSelect(handle);
-    if (result == RC_OK)
-        result = FlashSendByte(handle, FLASH_CHIP_ERASE);
-    if (result == RC_OK)
-        result = FlashDeselect(handle);
+    if (result == RC_OK) result = FlashSelect(handle);
+    if (result == RC_OK) result = FlashSendByte(handle, FLASH_CHIP_ERASE);
+    if (result == RC_OK) result = FlashDeselect(handle);
     return result == RC_OK ? VELMO_EEPWaitForWrite(handle) : result;
 }
 
-int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t address, uint32_t endAddress, const uint8_t *data)
-{
+int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t address, uint32_t endAddress, const uint8_t *data) {
     // The data bytes below the end address are read; without data there must
     // be none.
-    if (data == nullptr && PageSendsData(address, endAddress))
-        return RC_BAD_ARGUMENT;
+    if (data == nullptr && PageSendsData(address, endAddress)) return RC_BAD_ARGUMENT;
     uint32_t length = 0;
     BuildPageProgram(address, endAddress, data, CommandBuffer(), length);
     return SendCommands(handle, CommandBuffer(), length);
@@ -136,15 +110,12 @@ int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t address, uint
 // first two failed reads are passed over (a failed read reads as busy); a
 // later failure ends the wait with its code, and kFlashWaitPolls busy polls
 // end it with 12.
-int32_t VELMO_CALL VELMO_EEPWaitForWrite(FT_HANDLE handle)
-{
+int32_t VELMO_CALL VELMO_EEPWaitForWrite(FT_HANDLE handle) {
     for (uint32_t poll = 1; poll <= kFlashWaitPolls; ++poll) {
         int32_t result = RC_OK;
         const uint8_t status = ReadFlashStatus(handle, &result);
-        if (result != RC_OK && poll > kForgivenStatusFailures)
-            return result;
-        if ((status & kFlashWriteInProgress) == 0)
-            return result;
+        if (result != RC_OK && poll > kForgivenStatusFailures) return result;
+        if ((status & kFlashWriteInProgress) == 0) return result;
     }
     return RC_NOT_ACKNOWLEDGED;
 }

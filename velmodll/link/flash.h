@@ -16,7 +16,7 @@ enum FlashInstruction : uint8_t {
     FLASH_CHIP_ERASE = 0xC7,
 };
 
-constexpr uint8_t kFlashWriteInProgress = 0x01;   // status register bit 0
+constexpr uint8_t kFlashWriteInProgress = 0x01;  // status register bit 0
 constexpr uint32_t kFlashPageBytes = 256;
 
 // Status polls VELMO_EEPWaitForWrite makes at most while the chip stays busy.

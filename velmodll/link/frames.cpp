@@ -14,22 +14,17 @@ namespace {
 constexpr uint32_t kBlockFlag = 0x10000000u;
 constexpr uint32_t kBlockCountMask = 0x0FFFFFFFu;
 
-uint16_t Header(uint16_t base, int axis, int field)
-{
-    return static_cast<uint16_t>(base + (axis << 10) + field);
-}
+uint16_t Header(uint16_t base, int axis, int field) { return static_cast<uint16_t>(base + (axis << 10) + field); }
 
 // Appends frame words and keeps their running sum for the checksum.
 class FrameWriter {
 public:
     FrameWriter(uint16_t channelAddress, uint8_t *buffer, uint32_t &length)
-        : m_channel(channelAddress), m_buffer(buffer), m_length(length)
-    {
+        : m_channel(channelAddress), m_buffer(buffer), m_length(length) {
         m_length = 0;
     }
 
-    void Word(uint32_t word)
-    {
+    void Word(uint32_t word) {
         const auto w = static_cast<uint16_t>(word);
         PutWriteWord(m_channel, w, m_buffer, m_length);
         m_sum = static_cast<uint16_t>(m_sum + w);
@@ -44,22 +39,18 @@ private:
 };
 
 // A read request or a trigger: the header, and as checksum the header again.
-void BuildHeaderOnly(uint16_t base, uint16_t channelAddress, int axis, int address, uint8_t *buffer,
-                     uint32_t &length)
-{
+void BuildHeaderOnly(uint16_t base, uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length) {
     FrameWriter frame(channelAddress, buffer, length);
     frame.Word(Header(base, axis, address));
     frame.Checksum();
 }
 
-uint16_t ReadRequestBase(uint32_t access)
-{
+uint16_t ReadRequestBase(uint32_t access) {
     return access == ACCESS_64 ? FRAME_READ64 : access == ACCESS_32 ? FRAME_READ32 : FRAME_READ16;
 }
 
 template <typename T>
-T Load(const void *value)
-{
+T Load(const void *value) {
     T v;
     std::memcpy(&v, value, sizeof v);
     return v;
@@ -67,40 +58,31 @@ T Load(const void *value)
 
 }  // namespace
 
-bool FrameFits(int axis, int address, int blockWords)
-{
+bool FrameFits(int axis, int address, int blockWords) {
     return axis >= 0 && axis <= kMaxAxis && address >= 0 && address <= kMaxAddress && blockWords >= 1 &&
            blockWords <= kMaxBlockWords;
 }
 
-bool IsReadAccess(uint32_t access)
-{
-    return access == ACCESS_16 || access == ACCESS_32 || access == ACCESS_64;
-}
+bool IsReadAccess(uint32_t access) { return access == ACCESS_16 || access == ACCESS_32 || access == ACCESS_64; }
 
-bool IsBlockAccess(uint32_t access)
-{
+bool IsBlockAccess(uint32_t access) {
     return (access & kBlockFlag) != 0 && !IsReadAccess(access) && access != ACCESS_TRIGGER;
 }
 
 uint32_t BlockWordCount(uint32_t access) { return access & kBlockCountMask; }
 
-bool WriteFits(int axis, int address, uint32_t access)
-{
-    if (!IsBlockAccess(access))
-        return FrameFits(axis, address);
+bool WriteFits(int axis, int address, uint32_t access) {
+    if (!IsBlockAccess(access)) return FrameFits(axis, address);
     const uint32_t words = BlockWordCount(access);
     return words <= static_cast<uint32_t>(kMaxBlockWords) && FrameFits(axis, address, static_cast<int>(words));
 }
 
-uint16_t ReadRequestHeader(uint32_t access, int axis, int address)
-{
+uint16_t ReadRequestHeader(uint32_t access, int axis, int address) {
     return Header(ReadRequestBase(access), axis, address);
 }
 
 void BuildWrite16Frame(uint16_t channelAddress, int axis, int address, uint16_t value, uint8_t *buffer,
-                       uint32_t &length)
-{
+                       uint32_t &length) {
     FrameWriter frame(channelAddress, buffer, length);
     frame.Word(Header(FRAME_WRITE16, axis, address));
     frame.Word(value);
@@ -108,8 +90,7 @@ void BuildWrite16Frame(uint16_t channelAddress, int axis, int address, uint16_t 
 }
 
 void BuildWrite32Frame(uint16_t channelAddress, int axis, int address, uint32_t value, uint8_t *buffer,
-                       uint32_t &length)
-{
+                       uint32_t &length) {
     FrameWriter frame(channelAddress, buffer, length);
     frame.Word(Header(FRAME_WRITE32, axis, address));
     frame.Word(value);
@@ -120,8 +101,7 @@ void BuildWrite32Frame(uint16_t channelAddress, int axis, int address, uint32_t 
 // halves[0] holds bits 32-63, halves[1] bits 0-31; the wire takes the least
 // significant word first.
 void BuildWrite64Frame(uint16_t channelAddress, int axis, int address, const int32_t *halves, uint8_t *buffer,
-                       uint32_t &length)
-{
+                       uint32_t &length) {
     const auto low = static_cast<uint32_t>(halves[1]);
     const auto high = static_cast<uint32_t>(halves[0]);
     FrameWriter frame(channelAddress, buffer, length);
@@ -133,59 +113,46 @@ void BuildWrite64Frame(uint16_t channelAddress, int axis, int address, const int
     frame.Checksum();
 }
 
-void BuildBlockFrame(uint16_t channelAddress, int axis, int address, const uint16_t *words, int count,
-                     uint8_t *buffer, uint32_t &length)
-{
+void BuildBlockFrame(uint16_t channelAddress, int axis, int address, const uint16_t *words, int count, uint8_t *buffer,
+                     uint32_t &length) {
     FrameWriter frame(channelAddress, buffer, length);
     frame.Word(Header(FRAME_BLOCK, axis, count - 1));
     frame.Word(kBlockAddressMark + static_cast<uint32_t>(address));
-    for (int i = 0; i < count; ++i)
-        frame.Word(words[i]);
+    for (int i = 0; i < count; ++i) frame.Word(words[i]);
     frame.Checksum();
 }
 
-void BuildTriggerFrame(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length)
-{
+void BuildTriggerFrame(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length) {
     BuildHeaderOnly(FRAME_TRIGGER, channelAddress, axis, address, buffer, length);
 }
 
-void BuildRead16Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length)
-{
+void BuildRead16Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length) {
     BuildHeaderOnly(FRAME_READ16, channelAddress, axis, address, buffer, length);
 }
 
-void BuildRead32Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length)
-{
+void BuildRead32Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length) {
     BuildHeaderOnly(FRAME_READ32, channelAddress, axis, address, buffer, length);
 }
 
-void BuildRead64Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length)
-{
+void BuildRead64Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length) {
     BuildHeaderOnly(FRAME_READ64, channelAddress, axis, address, buffer, length);
 }
 
-uint32_t BuildWriteFrame(int axis, int address, const void *value, uint32_t access, int32_t *result, int channel)
-{
+uint32_t BuildWriteFrame(int axis, int address, const void *value, uint32_t access, int32_t *result, int channel) {
     const uint16_t channelAddress = ChannelAddress(channel);
     uint8_t *buffer = CommandBuffer();
     uint32_t length = 0;
     *result = RC_OK;
     switch (access) {
-    case ACCESS_16:
-        BuildWrite16Frame(channelAddress, axis, address, Load<uint16_t>(value), buffer, length);
-        break;
-    case ACCESS_32:
-        BuildWrite32Frame(channelAddress, axis, address, Load<uint32_t>(value), buffer, length);
-        break;
+    case ACCESS_16: BuildWrite16Frame(channelAddress, axis, address, Load<uint16_t>(value), buffer, length); break;
+    case ACCESS_32: BuildWrite32Frame(channelAddress, axis, address, Load<uint32_t>(value), buffer, length); break;
     case ACCESS_64: {
         int32_t halves[2];
         std::memcpy(halves, value, sizeof halves);
         BuildWrite64Frame(channelAddress, axis, address, halves, buffer, length);
         break;
     }
-    case ACCESS_TRIGGER:
-        BuildTriggerFrame(channelAddress, axis, address, buffer, length);
-        break;
+    case ACCESS_TRIGGER: BuildTriggerFrame(channelAddress, axis, address, buffer, length); break;
     default: {
         const uint32_t count = BlockWordCount(access);
         // Refuses what names no frame, and a block that does not fit.
@@ -201,8 +168,7 @@ uint32_t BuildWriteFrame(int axis, int address, const void *value, uint32_t acce
     return length;
 }
 
-int32_t SendReadRequest(FT_HANDLE handle, int axis, int address, uint32_t access, int channel)
-{
+int32_t SendReadRequest(FT_HANDLE handle, int axis, int address, uint32_t access, int channel) {
     const uint16_t channelAddress = ChannelAddress(channel);
     uint8_t *buffer = CommandBuffer();
     uint32_t length = 0;

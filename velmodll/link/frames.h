@@ -11,7 +11,7 @@ namespace velmo {
 
 constexpr int kMaxAxis = 7;
 constexpr int kMaxAddress = 1023;
-constexpr int kMaxBlockWords = 201;   // 5 * (201 + 3) = 1020 bytes
+constexpr int kMaxBlockWords = 201;  // 5 * (201 + 3) = 1020 bytes
 
 // Header bases: direction bit 15 and kind bits 14-13. The header adds
 // axis << 10 and the address (a block: its word count - 1).
@@ -45,10 +45,14 @@ bool WriteFits(int axis, int address, uint32_t access);
 // starts from it.
 uint16_t ReadRequestHeader(uint32_t access, int axis, int address);
 
-void BuildWrite16Frame(uint16_t channelAddress, int axis, int address, uint16_t value, uint8_t *buffer, uint32_t &length);
-void BuildWrite32Frame(uint16_t channelAddress, int axis, int address, uint32_t value, uint8_t *buffer, uint32_t &length);
-void BuildWrite64Frame(uint16_t channelAddress, int axis, int address, const int32_t *halves, uint8_t *buffer, uint32_t &length);
-void BuildBlockFrame(uint16_t channelAddress, int axis, int address, const uint16_t *words, int count, uint8_t *buffer, uint32_t &length);
+void BuildWrite16Frame(uint16_t channelAddress, int axis, int address, uint16_t value, uint8_t *buffer,
+                       uint32_t &length);
+void BuildWrite32Frame(uint16_t channelAddress, int axis, int address, uint32_t value, uint8_t *buffer,
+                       uint32_t &length);
+void BuildWrite64Frame(uint16_t channelAddress, int axis, int address, const int32_t *halves, uint8_t *buffer,
+                       uint32_t &length);
+void BuildBlockFrame(uint16_t channelAddress, int axis, int address, const uint16_t *words, int count, uint8_t *buffer,
+                     uint32_t &length);
 void BuildTriggerFrame(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length);
 void BuildRead16Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length);
 void BuildRead32Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length);

@@ -6,15 +6,15 @@
 #include "velmodll.h"
 
 #if defined(_WIN32)
-#  define WIN32_LEAN_AND_MEAN
-#  include <windows.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
-#  include <cerrno>
-#  include <csignal>
-#  include <ctime>
-#  include <fcntl.h>
-#  include <pthread.h>
-#  include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 #endif
 
 namespace velmo {
@@ -27,10 +27,8 @@ void *g_target = nullptr;
 
 #if defined(_WIN32)
 
-void NotifyTransfer(uint32_t bytes, uint32_t direction)
-{
-    if (g_target != nullptr)
-        PostMessageW(static_cast<HWND>(g_target), VELMO_NOTIFY_MESSAGE, bytes, direction);
+void NotifyTransfer(uint32_t bytes, uint32_t direction) {
+    if (g_target != nullptr) PostMessageW(static_cast<HWND>(g_target), VELMO_NOTIFY_MESSAGE, bytes, direction);
 }
 
 #else
@@ -41,10 +39,8 @@ int TargetFd() { return static_cast<int>(reinterpret_cast<intptr_t>(g_target)); 
 
 }  // namespace
 
-void NotifyTransfer(uint32_t bytes, uint32_t direction)
-{
-    if (g_target == nullptr)
-        return;
+void NotifyTransfer(uint32_t bytes, uint32_t direction) {
+    if (g_target == nullptr) return;
     const VELMO_NOTIFY_RECORD record{VELMO_NOTIFY_MESSAGE, bytes, direction};
     // A reader that closed its end must not kill the host with SIGPIPE:
     // block the signal for this thread around the write and take back the
@@ -57,8 +53,7 @@ void NotifyTransfer(uint32_t bytes, uint32_t direction)
     // The descriptor is non-blocking (VELMO_SethWnd): a full pipe drops the
     // record. A record is smaller than PIPE_BUF, so it is written whole or
     // not at all.
-    if (write(TargetFd(), &record, sizeof record) < 0 && errno == EPIPE &&
-        !sigismember(&previous, SIGPIPE)) {
+    if (write(TargetFd(), &record, sizeof record) < 0 && errno == EPIPE && !sigismember(&previous, SIGPIPE)) {
         const timespec now{};
         sigtimedwait(&pipeSignal, nullptr, &now);
     }
@@ -69,15 +64,13 @@ void NotifyTransfer(uint32_t bytes, uint32_t direction)
 
 }  // namespace velmo
 
-uint8_t VELMO_CALL VELMO_SethWnd(void *window)
-{
+uint8_t VELMO_CALL VELMO_SethWnd(void *window) {
     velmo::g_target = window;
 #if !defined(_WIN32)
     if (window != nullptr) {
         const int fd = velmo::TargetFd();
         const int flags = fcntl(fd, F_GETFL);
-        if (flags >= 0)
-            fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     }
 #endif
     return 1;

@@ -6,8 +6,8 @@
 
 namespace velmo {
 
-constexpr uint32_t kNotifySent = 256;       // data sent to the device
-constexpr uint32_t kNotifyReceived = 512;   // data received from the device
+constexpr uint32_t kNotifySent = 256;      // data sent to the device
+constexpr uint32_t kNotifyReceived = 512;  // data received from the device
 
 // Posts one notification (message 1034, byte count, direction) to the
 // target, if one is set. Never blocks and never fails the transfer.

@@ -21,8 +21,7 @@ bool IsFailedSend(int32_t result) { return result == RC_DEVICE_ERROR || result =
 
 // Words a value of this access kind takes in the user area; 0 for a kind
 // that names no frame on this side.
-uint32_t UserWidth(uint32_t access, bool write)
-{
+uint32_t UserWidth(uint32_t access, bool write) {
     switch (access) {
     case ACCESS_16: return 1;
     case ACCESS_32: return 2;
@@ -32,8 +31,7 @@ uint32_t UserWidth(uint32_t access, bool write)
     }
 }
 
-bool UserAreaFits(int index, uint32_t access, bool write)
-{
+bool UserAreaFits(int index, uint32_t access, bool write) {
     const uint32_t width = UserWidth(access, write);
     return index >= 0 && index < USER_AREA_WORDS && width != 0 &&
            width <= static_cast<uint32_t>(USER_AREA_WORDS - index);
@@ -43,34 +41,28 @@ bool UserAreaFits(int index, uint32_t access, bool write)
 // checksum word that follows. Returns the code of the first failing read, or
 // 0 with `matches` telling whether the sum checked.
 int32_t ReadReply(FT_HANDLE handle, int channel, uint32_t access, uint16_t header, uint16_t *words, int count,
-                  bool &matches)
-{
+                  bool &matches) {
     int32_t result = RC_OK;
     if (access == ACCESS_16) {
         words[0] = ReadChannelWord(handle, channel, &result);
-        if (result != RC_OK)
-            return result;
+        if (result != RC_OK) return result;
     } else {
         for (int i = 0; i < count; i += 2) {
             const uint32_t value = ReadChannelDword(handle, channel, &result);
-            if (result != RC_OK)
-                return result;
+            if (result != RC_OK) return result;
             words[i] = static_cast<uint16_t>(value);
             words[i + 1] = static_cast<uint16_t>(value >> 16);
         }
     }
     const uint16_t checksum = ReadChannelWord(handle, channel, &result);
-    if (result != RC_OK)
-        return result;
+    if (result != RC_OK) return result;
     uint16_t sum = header;
-    for (int i = 0; i < count; ++i)
-        sum = static_cast<uint16_t>(sum + words[i]);
+    for (int i = 0; i < count; ++i) sum = static_cast<uint16_t>(sum + words[i]);
     matches = sum == checksum;
     return RC_OK;
 }
 
-void StoreValue(void *value, uint32_t access, const uint16_t *words)
-{
+void StoreValue(void *value, uint32_t access, const uint16_t *words) {
     if (access == ACCESS_16) {
         std::memcpy(value, words, sizeof(uint16_t));
         return;
@@ -93,97 +85,73 @@ int WordsOf(uint32_t access) { return access == ACCESS_64 ? 4 : access == ACCESS
 
 using namespace velmo;
 
-int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel)
-{
-    if (handle == nullptr)
-        return RC_DEVICE_ERROR;
+int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel) {
+    if (handle == nullptr) return RC_DEVICE_ERROR;
     // The frames of the 16-, 32- and 64-bit kinds and of a block carry the
     // value; a trigger has none, and a kind that names no frame is refused
     // after the wait.
     const bool readsValue = IsReadAccess(access) || IsBlockAccess(access);
-    if (!WriteFits(axis, address, access) || (value == nullptr && readsValue))
-        return RC_BAD_ARGUMENT;
+    if (!WriteFits(axis, address, access) || (value == nullptr && readsValue)) return RC_BAD_ARGUMENT;
     VELMO_Purge(handle, kPurgeBoth);
     const int32_t ready = VELMO_WaitForCDFIFONotHalfFull(handle, channel);
-    if (ready != RC_OK)
-        return ready;
+    if (ready != RC_OK) return ready;
     int32_t wait = RC_OK;
     // The status reads of the wait reuse the command buffer, so each attempt
     // builds the same frame again.
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
         int32_t built = RC_OK;
         const uint32_t length = BuildWriteFrame(axis, address, value, access, &built, channel);
-        if (built != RC_OK)
-            return built;
+        if (built != RC_OK) return built;
         const int32_t sent = SendCommands(handle, CommandBuffer(), length);
-        if (IsFailedSend(sent))
-            return sent;
+        if (IsFailedSend(sent)) return sent;
         wait = VELMO_WaitForWSISSAME(handle, channel);
-        if (wait == RC_OK)
-            return RC_OK;
+        if (wait == RC_OK) return RC_OK;
     }
     return wait == RC_NOT_ACKNOWLEDGED ? RC_NOT_ACKNOWLEDGED : RC_TRANSFER_FAILED;
 }
 
-int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel)
-{
-    if (handle == nullptr)
-        return RC_DEVICE_ERROR;
-    if (!FrameFits(axis, address) || (value == nullptr && IsReadAccess(access)))
-        return RC_BAD_ARGUMENT;
+int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel) {
+    if (handle == nullptr) return RC_DEVICE_ERROR;
+    if (!FrameFits(axis, address) || (value == nullptr && IsReadAccess(access))) return RC_BAD_ARGUMENT;
     VELMO_Purge(handle, kPurgeBoth);
     int32_t result = VELMO_WaitForRBFIFOEmpty(handle, channel);
-    if (result != RC_OK)
-        return result;
+    if (result != RC_OK) return result;
     result = VELMO_WaitForCDFIFONotHalfFull(handle, channel);
-    if (result != RC_OK)
-        return result;
-    if (!IsReadAccess(access))
-        return RC_BAD_ARGUMENT;
+    if (result != RC_OK) return result;
+    if (!IsReadAccess(access)) return RC_BAD_ARGUMENT;
 
     int resends = 0;
     int32_t sent = SendReadRequest(handle, axis, address, access, channel);
     for (;;) {
-        if (IsFailedSend(sent))
-            return sent;
+        if (IsFailedSend(sent)) return sent;
         const int32_t wait = VELMO_WaitForWSISSAME(handle, channel);
-        if (wait == RC_DEVICE_ERROR)
-            return wait;
-        if (wait != RC_NOT_ACKNOWLEDGED)
-            break;   // accepted, or a short status read: look for the reply
-        if (resends == kReadResends)
-            return RC_NOT_ACKNOWLEDGED;
+        if (wait == RC_DEVICE_ERROR) return wait;
+        if (wait != RC_NOT_ACKNOWLEDGED) break;  // accepted, or a short status read: look for the reply
+        if (resends == kReadResends) return RC_NOT_ACKNOWLEDGED;
         ++resends;
         sent = SendReadRequest(handle, axis, address, access, channel);
     }
 
     result = VELMO_WaitForRBFIFONotEmpty(handle, channel);
-    if (result != RC_OK)
-        return result;
+    if (result != RC_OK) return result;
     uint16_t words[4] = {};
     bool matches = false;
-    result = ReadReply(handle, channel, access, ReadRequestHeader(access, axis, address), words, WordsOf(access),
-                       matches);
-    if (result != RC_OK)
-        return result;
-    if (!matches)
-        return resends == kReadResends ? RC_NOT_ACKNOWLEDGED : RC_NO_REPLY;
+    result =
+        ReadReply(handle, channel, access, ReadRequestHeader(access, axis, address), words, WordsOf(access), matches);
+    if (result != RC_OK) return result;
+    if (!matches) return resends == kReadResends ? RC_NOT_ACKNOWLEDGED : RC_NO_REPLY;
     StoreValue(value, access, words);
     return RC_OK;
 }
 
 int32_t VELMO_CALL VELMO_SetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access,
-                                      int channel)
-{
-    if (!UserAreaFits(index, access, true))
-        return RC_BAD_ARGUMENT;
+                                      int channel) {
+    if (!UserAreaFits(index, access, true)) return RC_BAD_ARGUMENT;
     return VELMO_SetParam(handle, axis, USER_AREA_BASE + index, value, access, channel);
 }
 
 int32_t VELMO_CALL VELMO_GetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access,
-                                      int channel)
-{
-    if (!UserAreaFits(index, access, false))
-        return RC_BAD_ARGUMENT;
+                                      int channel) {
+    if (!UserAreaFits(index, access, false)) return RC_BAD_ARGUMENT;
     return VELMO_GetParam(handle, axis, USER_AREA_BASE + index, value, access, channel);
 }

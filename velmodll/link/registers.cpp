@@ -10,18 +10,16 @@ namespace velmo {
 namespace {
 
 constexpr int kResetValue = 0x5A;
-constexpr int kRomSelect = 0x8000;        // plus the 15-bit ROM word address
+constexpr int kRomSelect = 0x8000;  // plus the 15-bit ROM word address
 constexpr int kRomAddressMask = 0x7FFF;
 constexpr int kStartIFifo = 0;
 
-constexpr std::array<uint8_t, 256> MakeReverseTable()
-{
+constexpr std::array<uint8_t, 256> MakeReverseTable() {
     std::array<uint8_t, 256> table{};
     for (int i = 0; i < 256; ++i) {
         int reversed = 0;
         for (int bit = 0; bit < 8; ++bit)
-            if (i & (1 << bit))
-                reversed |= 0x80 >> bit;
+            if (i & (1 << bit)) reversed |= 0x80 >> bit;
         table[static_cast<std::size_t>(i)] = static_cast<uint8_t>(reversed);
     }
     return table;
@@ -32,10 +30,8 @@ constexpr std::array<uint8_t, 256> kReverse = MakeReverseTable();
 int RomSelectWord(int romAddress) { return kRomSelect + (romAddress & kRomAddressMask); }
 
 // Stores a code where the host asked for one; it may pass null.
-void Store(int32_t *result, int32_t code)
-{
-    if (result != nullptr)
-        *result = code;
+void Store(int32_t *result, int32_t code) {
+    if (result != nullptr) *result = code;
 }
 
 }  // namespace
@@ -44,26 +40,22 @@ void Store(int32_t *result, int32_t code)
 
 using namespace velmo;
 
-int32_t VELMO_CALL VELMO_SetFIFOByteData(FT_HANDLE handle, int busAddress, int value)
-{
+int32_t VELMO_CALL VELMO_SetFIFOByteData(FT_HANDLE handle, int busAddress, int value) {
     return WriteBusByte(handle, static_cast<uint16_t>(busAddress), value);
 }
 
-int32_t VELMO_CALL VELMO_SetWordData(FT_HANDLE handle, int word, int channel)
-{
+int32_t VELMO_CALL VELMO_SetWordData(FT_HANDLE handle, int word, int channel) {
     return WriteBusWord(handle, ChannelAddress(channel), word);
 }
 
-uint16_t VELMO_CALL VELMO_GetWordData(FT_HANDLE handle, int channel, int32_t *result)
-{
+uint16_t VELMO_CALL VELMO_GetWordData(FT_HANDLE handle, int channel, int32_t *result) {
     int32_t code = RC_OK;
     const uint16_t word = ReadChannelWord(handle, channel, &code);
     Store(result, code);
     return word;
 }
 
-uint16_t VELMO_CALL VELMO_GetRom(FT_HANDLE handle, int romAddress, int32_t *result)
-{
+uint16_t VELMO_CALL VELMO_GetRom(FT_HANDLE handle, int romAddress, int32_t *result) {
     uint8_t *buffer = CommandBuffer();
     uint32_t length = 0;
     // The select is written twice before the read.
@@ -78,11 +70,9 @@ uint16_t VELMO_CALL VELMO_GetRom(FT_HANDLE handle, int romAddress, int32_t *resu
 
 // Two sends: a failed select ends the call, so the data word never reaches a
 // ROM word other than the one asked for.
-int32_t VELMO_CALL VELMO_SetRom(FT_HANDLE handle, int romAddress, int word)
-{
+int32_t VELMO_CALL VELMO_SetRom(FT_HANDLE handle, int romAddress, int word) {
     const int32_t selected = WriteBusWord(handle, BUS_FIFO_STATUS, RomSelectWord(romAddress));
-    if (selected != RC_OK)
-        return selected;
+    if (selected != RC_OK) return selected;
     return WriteBusWord(handle, BUS_FRAME_STATUS, word);
 }
 

@@ -12,42 +12,33 @@ namespace {
 struct FifoWait {
     uint16_t channel0Mask;
     uint16_t channel1Mask;
-    bool untilSet;       // ends when the flag is set (else when it is clear)
-    int reads;           // reads at most
-    int32_t timeout;     // code after the last read showed the flag unmet
+    bool untilSet;    // ends when the flag is set (else when it is clear)
+    int reads;        // reads at most
+    int32_t timeout;  // code after the last read showed the flag unmet
 };
 
 constexpr FifoWait kCdNotHalfFull{CH0_CD_HALF_FULL, CH1_CD_HALF_FULL, false, 30, RC_COMMAND_FIFO_FULL};
 constexpr FifoWait kRbNotEmpty{CH0_RB_EMPTY, CH1_RB_EMPTY, false, 300, RC_NO_REPLY};
 constexpr FifoWait kRbHalfFull{CH0_RB_HALF_FULL, CH1_RB_HALF_FULL, true, 30, RC_TRANSFER_FAILED};
 
-constexpr int kWsReads = 30;        // the last of them cannot succeed
+constexpr int kWsReads = 30;  // the last of them cannot succeed
 constexpr int kDrainPasses = 1024;
 
 bool IsChannel1(int channel) { return (channel & 0xFF) != 0; }
 
-uint16_t Mask(const FifoWait &wait, int channel)
-{
-    return IsChannel1(channel) ? wait.channel1Mask : wait.channel0Mask;
-}
+uint16_t Mask(const FifoWait &wait, int channel) { return IsChannel1(channel) ? wait.channel1Mask : wait.channel0Mask; }
 
-int32_t WaitOnFifo(FT_HANDLE handle, int channel, const FifoWait &wait)
-{
+int32_t WaitOnFifo(FT_HANDLE handle, int channel, const FifoWait &wait) {
     const uint16_t mask = Mask(wait, channel);
     int32_t result = RC_OK;
     uint16_t status = ReadFifoStatus(handle, &result);
-    if (result == RC_DEVICE_ERROR)
-        return result;
+    if (result == RC_DEVICE_ERROR) return result;
     for (int reads = 1;; ++reads) {
-        if (result == RC_TRANSFER_FAILED)
-            return result;
-        if (((status & mask) != 0) == wait.untilSet)
-            return result;
-        if (reads == wait.reads)
-            return wait.timeout;
+        if (result == RC_TRANSFER_FAILED) return result;
+        if (((status & mask) != 0) == wait.untilSet) return result;
+        if (reads == wait.reads) return wait.timeout;
         status = ReadFifoStatus(handle, &result);
-        if (result == RC_DEVICE_ERROR)
-            return result;
+        if (result == RC_DEVICE_ERROR) return result;
     }
 }
 
@@ -60,57 +51,44 @@ uint16_t ReadFrameStatus(FT_HANDLE handle, int32_t *result) { return ReadBusWord
 
 using namespace velmo;
 
-int32_t VELMO_CALL VELMO_WaitForCDFIFONotHalfFull(FT_HANDLE handle, int channel)
-{
+int32_t VELMO_CALL VELMO_WaitForCDFIFONotHalfFull(FT_HANDLE handle, int channel) {
     return WaitOnFifo(handle, channel, kCdNotHalfFull);
 }
 
-int32_t VELMO_CALL VELMO_WaitForRBFIFONotEmpty(FT_HANDLE handle, int channel)
-{
+int32_t VELMO_CALL VELMO_WaitForRBFIFONotEmpty(FT_HANDLE handle, int channel) {
     return WaitOnFifo(handle, channel, kRbNotEmpty);
 }
 
-int32_t VELMO_CALL VELMO_WaitForRBFIFOHalfFull(FT_HANDLE handle, int channel)
-{
+int32_t VELMO_CALL VELMO_WaitForRBFIFOHalfFull(FT_HANDLE handle, int channel) {
     return WaitOnFifo(handle, channel, kRbHalfFull);
 }
 
 // Counts each read before testing it: a clear flag counts only on reads 1 to
 // 29, and the 30th read ends the wait with 12 whatever it shows.
-int32_t VELMO_CALL VELMO_WaitForWSISSAME(FT_HANDLE handle, int channel)
-{
+int32_t VELMO_CALL VELMO_WaitForWSISSAME(FT_HANDLE handle, int channel) {
     const uint16_t mask = IsChannel1(channel) ? CH1_WS_NOT_SAME : CH0_WS_NOT_SAME;
     int32_t result = RC_OK;
     uint16_t status = ReadFrameStatus(handle, &result);
-    if (result == RC_DEVICE_ERROR)
-        return result;
+    if (result == RC_DEVICE_ERROR) return result;
     for (int reads = 1;; ++reads) {
-        if (result == RC_TRANSFER_FAILED)
-            return result;
-        if ((status & mask) == 0)
-            return reads < kWsReads ? RC_OK : RC_NOT_ACKNOWLEDGED;
-        if (reads == kWsReads)
-            return RC_NOT_ACKNOWLEDGED;
+        if (result == RC_TRANSFER_FAILED) return result;
+        if ((status & mask) == 0) return reads < kWsReads ? RC_OK : RC_NOT_ACKNOWLEDGED;
+        if (reads == kWsReads) return RC_NOT_ACKNOWLEDGED;
         status = ReadFrameStatus(handle, &result);
-        if (result == RC_DEVICE_ERROR)
-            return result;
+        if (result == RC_DEVICE_ERROR) return result;
     }
 }
 
 // Drains the channel's RB FIFO, one word per pass, until its empty flag sets.
-int32_t VELMO_CALL VELMO_WaitForRBFIFOEmpty(FT_HANDLE handle, int channel)
-{
+int32_t VELMO_CALL VELMO_WaitForRBFIFOEmpty(FT_HANDLE handle, int channel) {
     const uint16_t emptyMask = IsChannel1(channel) ? CH1_RB_EMPTY : CH0_RB_EMPTY;
     for (int pass = 0; pass < kDrainPasses; ++pass) {
         int32_t result = RC_OK;
         const uint16_t status = ReadFifoStatus(handle, &result);
-        if (result == RC_DEVICE_ERROR || result == RC_TRANSFER_FAILED)
-            return result;
-        if (status & emptyMask)
-            return result;
+        if (result == RC_DEVICE_ERROR || result == RC_TRANSFER_FAILED) return result;
+        if (status & emptyMask) return result;
         ReadChannelWord(handle, channel, &result);
-        if (result == RC_DEVICE_ERROR || result == RC_TRANSFER_FAILED)
-            return result;
+        if (result == RC_DEVICE_ERROR || result == RC_TRANSFER_FAILED) return result;
     }
     return RC_TRANSFER_FAILED;
 }

@@ -14,19 +14,19 @@ Machine::Bounds Machine::BoundsOf(int axis, bool softLimits) const {
     if (softLimits) {
         int32_t upper = int32_t(m_memory.Get32(axis, param::kPsoftlim));
         int32_t lower = int32_t(m_memory.Get32(axis, param::kNsoftlim));
-        if (upper > lower) {   // soft limits are active only this way round
+        if (upper > lower) {  // soft limits are active only this way round
             if (upper < b.hi) b = {b.lo, double(upper), b.loError, kErrorPositiveSoftLimit};
             if (lower > b.lo) b = {double(lower), b.hi, kErrorNegativeSoftLimit, b.hiError};
         }
     }
-    if (b.lo > b.hi)   // soft limits wholly beyond a travel end: pinned at that end
+    if (b.lo > b.hi)  // soft limits wholly beyond a travel end: pinned at that end
         b.lo = b.hi = std::clamp(b.lo, double(s.negativeEnd), double(s.positiveEnd));
     return b;
 }
 
 bool Machine::KeepInside(int axis, const Bounds &b, double before) {
     Axis &a = m_axes[axis];
-    if (a.p > b.hi && a.p - b.hi < kSamePosition) a.p = b.hi;   // rounding, not motion
+    if (a.p > b.hi && a.p - b.hi < kSamePosition) a.p = b.hi;  // rounding, not motion
     if (a.p < b.lo && b.lo - a.p < kSamePosition) a.p = b.lo;
     if (a.p > b.hi && a.p > before) {
         RaiseError(axis, b.hiError);
@@ -108,8 +108,7 @@ void Machine::StepVelocityDrive(int axis) {
         double origin = m_settings[axis].originSwitch;
         if (s * (before - origin) <= 0 && s * (a.p - origin) >= 0) {
             m_memory.Set32(axis, param::kHmposp, uint32_t(m_settings[axis].originSwitch));
-            m_memory.Set(axis, param::kStatus,
-                         m_memory.Get(axis, param::kStatus) | kStatusOriginKnown);
+            m_memory.Set(axis, param::kStatus, m_memory.Get(axis, param::kStatus) | kStatusOriginKnown);
             a.role = Role::Stop;
             a.vt = 0;
         }
@@ -122,9 +121,8 @@ void Machine::StepVelocityDrive(int axis) {
         // Stopped by a bound ahead.
         double bound = up ? b.hi : b.lo;
         if (std::abs(a.p - bound) < kSamePosition) a.p = bound;
-        RaiseError(axis, uint16_t((up ? b.hiError : b.loError) |
-                                  (searching ? kErrorOriginNotFound : 0)));
-    } else if (a.role == Role::Search) {   // `lowvel` 0: a search that cannot find anything
+        RaiseError(axis, uint16_t((up ? b.hiError : b.loError) | (searching ? kErrorOriginNotFound : 0)));
+    } else if (a.role == Role::Search) {  // `lowvel` 0: a search that cannot find anything
         RaiseError(axis, kErrorOriginNotFound);
     }
     a.drive = Drive::Idle;

@@ -8,7 +8,7 @@ void Machine::Tick() {
     m_now += kTickMicros;
     if (m_delayRunning && m_now >= m_delayEnd) {
         m_delayRunning = false;
-        m_memory.Set(0, param::kDelay, 1);   // delayout
+        m_memory.Set(0, param::kDelay, 1);  // delayout
     }
     for (int axis = 0; axis < ParamMemory::kAxes; ++axis) {
         switch (m_axes[axis].drive) {

@@ -15,22 +15,17 @@ bool Machine::Written(int axis, int address, int words) {
     };
     // In address order, which is the order a block write stores its words.
     static constexpr Command kCommands[] = {
-        {param::kMov, 1, &Machine::OnMov},
-        {param::kProfile, 1, &Machine::OnProfile},
-        {param::kFollow, 1, &Machine::OnCoupling},
-        {param::kGear, 1, &Machine::OnCoupling},
-        {param::kRatio, 2, &Machine::OnCoupling},
-        {param::kHome, 1, &Machine::OnHome},
-        {param::kSethome, 1, &Machine::OnSethome},
-        {param::kJog, 1, &Machine::OnJog},
+        {param::kMov, 1, &Machine::OnMov},         {param::kProfile, 1, &Machine::OnProfile},
+        {param::kFollow, 1, &Machine::OnCoupling}, {param::kGear, 1, &Machine::OnCoupling},
+        {param::kRatio, 2, &Machine::OnCoupling},  {param::kHome, 1, &Machine::OnHome},
+        {param::kSethome, 1, &Machine::OnSethome}, {param::kJog, 1, &Machine::OnJog},
         {param::kEmstop, 1, &Machine::OnEmstop},
     };
     axis &= 7;
     address &= ParamMemory::kWords - 1;
     bool emptyQueue = false;
     for (const Command &c : kCommands)
-        if (address < c.address + c.words && c.address < address + words)
-            emptyQueue |= (this->*c.handler)(axis);
+        if (address < c.address + c.words && c.address < address + words) emptyQueue |= (this->*c.handler)(axis);
     // Readings stay readings: a write over them is undone at once.
     for (int a = 0; a < ParamMemory::kAxes; ++a) Publish(a);
     PutFixedReadings();
@@ -51,8 +46,7 @@ bool Machine::OnMov(int axis) {
     double accel = TickAccel(axis) * kTicksPerSecond * kTicksPerSecond;
     Bounds b = BoundsOf(axis, true);
     double length = std::clamp(double(a.target), b.lo, b.hi) - a.p;
-    if (jerk > 0 && speed > 0 && !std::isinf(accel) && a.v == 0 &&
-        std::abs(length) > kSamePosition) {
+    if (jerk > 0 && speed > 0 && !std::isinf(accel) && a.v == 0 && std::abs(length) > kSamePosition) {
         a.drive = Drive::Curve;
         // jerk counts in thousands of counts per second³
         a.curve.Plan(std::abs(length), speed, accel, jerk * 1000);
@@ -67,7 +61,7 @@ bool Machine::OnMov(int axis) {
 bool Machine::OnProfile(int axis) {
     if (m_memory.Get(axis, param::kProfile) == param::kProfileGearing) return OnCoupling(axis);
     Axis &a = m_axes[axis];
-    if (a.drive == Drive::Gear) {   // uncoupled: the axis stands where it is
+    if (a.drive == Drive::Gear) {  // uncoupled: the axis stands where it is
         a.drive = Drive::Idle;
         a.v = 0;
     }
@@ -111,7 +105,7 @@ bool Machine::OnJog(int axis) {
     Axis &a = m_axes[axis];
     unsigned jog = m_memory.Get(axis, param::kJog) & (param::kJogPositive | param::kJogNegative);
     double dir = jog == param::kJogPositive ? 1 : jog == param::kJogNegative ? -1 : 0;
-    if (dir == 0) {                      // jog 0 (or both directions): come to rest
+    if (dir == 0) {  // jog 0 (or both directions): come to rest
         if (a.drive != Drive::Idle) {
             a.drive = Drive::Velocity;
             a.role = Role::Stop;
@@ -132,7 +126,7 @@ bool Machine::OnEmstop(int) {
     if (m_memory.Get(0, param::kEmstop) == 0) return false;
     for (int axis = 0; axis < ParamMemory::kAxes; ++axis) {
         Axis &a = m_axes[axis];
-        if (a.drive != Drive::Gear) a.drive = Drive::Idle;   // followers stay coupled
+        if (a.drive != Drive::Gear) a.drive = Drive::Idle;  // followers stay coupled
         a.v = 0;
         RaiseError(axis, kErrorEmergencyStop);
     }

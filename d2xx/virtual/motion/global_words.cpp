@@ -10,16 +10,16 @@ struct Range {
 };
 
 constexpr Range kGlobalWords[] = {
-    {256, 351},   // the global event program's instruction slots
-    {479, 489},   // waitfilt … out2equ, and the global program's enable word
-    {500, 501},   // emstop, hpause
-    {506, 507},   // runtime, xcycle
-    {509, 509},   // clkdiv
-    {511, 511},   // fwversion
-    {560, 561},   // gio, giod
-    {628, 629},   // sysclk
-    {634, 634},   // naxis
-    {704, 705},   // delayus / delayout
+    {256, 351},  // the global event program's instruction slots
+    {479, 489},  // waitfilt … out2equ, and the global program's enable word
+    {500, 501},  // emstop, hpause
+    {506, 507},  // runtime, xcycle
+    {509, 509},  // clkdiv
+    {511, 511},  // fwversion
+    {560, 561},  // gio, giod
+    {628, 629},  // sysclk
+    {634, 634},  // naxis
+    {704, 705},  // delayus / delayout
 };
 
 }  // namespace

@@ -19,7 +19,7 @@ double StopSpeed(double room, double a) {
 
 double StepAlong(double u, double cap, double a, double room) {
     double w = std::min({cap, u + a, StopSpeed(room, a)});
-    return std::max(w, u - a);   // never brake harder than a
+    return std::max(w, u - a);  // never brake harder than a
 }
 
 double StepVelocity(double v, double vt, double a, double roomPositive, double roomNegative) {
@@ -41,9 +41,9 @@ void SCurve::Plan(double length, double speed, double accel, double jerk) {
     };
     double tj = 0, ta = 0, cruise = 0, peak = speed;
     ramp(speed, tj, ta);
-    if (speed * ta <= length) {          // the ramps up and down cover speed·ta
+    if (speed * ta <= length) {  // the ramps up and down cover speed·ta
         cruise = (length - speed * ta) / speed;
-    } else {                             // the speed limit is not reached
+    } else {  // the speed limit is not reached
         double k = accel / jerk;
         peak = accel / 2 * (std::sqrt(k * k + 4 * length / accel) - k);
         if (peak * jerk < accel * accel) peak = std::cbrt(length * length * jerk / 4);

@@ -41,9 +41,9 @@ public:
 
 private:
     struct Segment {
-        double start = 0;     // time the segment starts
+        double start = 0;  // time the segment starts
         double jerk = 0;
-        double p = 0, v = 0, a = 0;   // state at its start
+        double p = 0, v = 0, a = 0;  // state at its start
     };
     std::array<Segment, 7> m_segments{};
     double m_duration = 0;

@@ -12,8 +12,7 @@ namespace {
 
 int32_t ToInt32(double x) {
     double r = std::round(x);
-    r = std::clamp(r, double(std::numeric_limits<int32_t>::min()),
-                   double(std::numeric_limits<int32_t>::max()));
+    r = std::clamp(r, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max()));
     return int32_t(r);
 }
 
@@ -23,7 +22,7 @@ void Machine::Publish(int axis) {
     const Axis &a = m_axes[axis];
     uint32_t pos = uint32_t(ToInt32(a.p));
     m_memory.Set32(axis, param::kPos, pos);
-    m_memory.Set32(axis, param::kEncp, pos);   // no following error is modelled
+    m_memory.Set32(axis, param::kEncp, pos);  // no following error is modelled
     int32_t cps = ToInt32(a.v * kTicksPerSecond);
     m_memory.Set32(axis, param::kCurvel, uint32_t(cps));
     m_memory.Set(axis, param::kActvel, uint16_t(int16_t(std::clamp(cps, -32768, 32767))));
