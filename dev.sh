@@ -6,9 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
-          libgtest-dev libgmock-dev libbenchmark-dev libftdi1-dev
-          qt6-base-dev mingw-w64 binutils-mingw-w64-x86-64
+PACKAGES=(cmake ninja-build make g++ clang clang-format libclang-rt-14-dev pkg-config ccache
+          libgtest-dev libgmock-dev libbenchmark-dev libftdi1-dev libedit-dev
+          qt6-base-dev qt6-translations-l10n
+          mingw-w64 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64
+          umockdev libumockdev-dev help2man dpkg-dev file
           xvfb xauth x11-utils fonts-wqy-zenhei imagemagick locales)
 
 install_deps() {
@@ -40,7 +42,12 @@ main_job() {
   exec bash tools/tour.sh build/default
 }
 
+check_format() {
+  git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
+}
+
 test_job() {
+  check_format
   # Windows DLL first: the default build's export-table test reads it.
   build mingw
   build default
