@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Starts velmo_dlgdemo on the virtual controller (the d2xx layer always lists
-# one). With a display the program runs there until it is closed. Without one
-# it runs under Xvfb, a screenshot of the screen goes to
+# Starts velmo_dlgdemo on the first device listed (in the main job, the
+# simulator's controller). With a display the program runs there until it is
+# closed. Without one it runs under Xvfb, a screenshot of the screen goes to
 # <build>/dlgdemo/dlgdemo.png, and the program is closed again.
 #   dlgdemo/run_demo.sh [build-dir]     (default build/default)
 set -euo pipefail
