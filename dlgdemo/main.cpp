@@ -3,11 +3,16 @@
 #include "library_table.h"
 #include "main_dialog.h"
 #include "prompts.h"
+#include "qt_translations.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    QTranslator qtTexts;
+    if (LoadQtTranslations(qtTexts, QLocale::system())) QApplication::installTranslator(&qtTexts);
     CommandLayer layer(LinkedLibrary());
     DialogPrompts prompts;
     MainDialog dialog(layer, prompts);
