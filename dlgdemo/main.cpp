@@ -12,10 +12,10 @@
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QTranslator qtTexts;
-    if (LoadQtTranslations(qtTexts, QLocale::system())) QApplication::installTranslator(&qtTexts);
-    CommandLayer layer(LinkedLibrary());
-    DialogPrompts prompts;
-    MainDialog dialog(layer, prompts);
+    if (dlgdemo::LoadQtTranslations(qtTexts, QLocale::system())) QApplication::installTranslator(&qtTexts);
+    dlgdemo::CommandLayer layer(LinkedLibrary());
+    dlgdemo::DialogPrompts prompts;
+    dlgdemo::MainDialog dialog(layer, prompts);
     dialog.exec();
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace dlgdemo {
+
 bool LoadQtTranslations(QTranslator &translator, const QLocale &locale) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     const QString catalog = QStringLiteral("qtbase");
@@ -11,3 +13,5 @@ bool LoadQtTranslations(QTranslator &translator, const QLocale &locale) {
     return translator.load(locale, catalog, separator, folder) ||
            translator.load(QLocale(QLocale::Chinese, QLocale::China), catalog, separator, folder);
 }
+
+}  // namespace dlgdemo

@@ -5,7 +5,11 @@
 class QLocale;
 class QTranslator;
 
+namespace dlgdemo {
+
 // Loads Qt's translations for `locale` into `translator`, or the Simplified
 // Chinese ones when Qt has none for that locale, the language of this
 // program's own texts. False when neither is installed.
 bool LoadQtTranslations(QTranslator &translator, const QLocale &locale);
+
+}  // namespace dlgdemo

@@ -8,6 +8,8 @@
 
 #include <QAccessible>
 
+namespace dlgdemo {
+
 namespace {
 
 class AccessibilityTest : public DialogTest {};
@@ -35,3 +37,5 @@ TEST_F(AccessibilityTest, EveryDialogReadsAsADialogNamedByItsCaption) {
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dlgdemo {
+
 namespace {
 
 TEST(DialogPrompts, AMessageIsAModalWarningWithOkCaptionedWithTheProgramName) {
@@ -106,3 +108,5 @@ TEST(DialogPrompts, QtsOwnButtonsSpeakTheSystemLanguageOrChinese) {
 }
 
 }  // namespace
+
+}  // namespace dlgdemo
