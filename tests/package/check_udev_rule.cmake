@@ -1,5 +1,6 @@
 # The udev rule grants the seat's user every bridge the USB backend opens:
 # the same vendor id and the same product ids as its table of models.
+cmake_minimum_required(VERSION 3.25)
 file(READ ${RULE} rule)
 file(READ ${BACKEND} backend)
 if(NOT rule MATCHES "TAG\\+=\"uaccess\"")

@@ -1,5 +1,6 @@
 # Steps shared by the package checks: running a command, and building and
 # running the consumer against an installed or unpacked tree.
+cmake_minimum_required(VERSION 3.25)
 
 # Runs a command; stops the check with its output when it fails. The
 # command's standard output is left in `run_output`.
