@@ -51,7 +51,12 @@ test_job() {
   # Windows DLL first: the default build's export-table test reads it.
   build mingw
   build default
+  # Every test, the Debian packages too (package.debs: cpack, dpkg-deb -c,
+  # dpkg -x into a scratch root, consumers built and run against it).
   ctest --preset default
+  # The Unix Makefiles generator builds the tree as well as Ninja does.
+  cmake -S . -B build/make -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BENCH=OFF >/dev/null
+  cmake --build build/make -j "$(jobs)"
   # ThreadSanitizer build of the tests that run several threads.
   build tsan d2xx_threads_test dlgdemo_run_thread_test
   ctest --preset tsan
