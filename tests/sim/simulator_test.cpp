@@ -157,6 +157,28 @@ TEST_F(SimulatorTest, AStoppedSimulatorFailsTheCallWithinTheTimeOut) {
     EXPECT_EQ(FT_Close(handle), FT_OK);
 }
 
+TEST_F(SimulatorTest, ASecondSimulatorOnTheSameSocketIsRefused) {
+    const Output second = RunVelmo({"sim", "--socket", m_socket});
+    EXPECT_EQ(second.status, 2);
+    EXPECT_EQ(second.text, "velmo sim: " + m_socket + ": a simulator already runs there\n");
+    FT_HANDLE handle = OpenBySerial("VV000002");
+    EXPECT_EQ(WriteAndRead(handle, 3), 3) << "the first one still serves";
+    FT_Close(handle);
+}
+
+TEST_F(SimulatorTest, TheSocketOfAKilledSimulatorIsTakenOver) {
+    m_sim.Signal(SIGKILL);
+    m_sim.Stop();
+    ASSERT_EQ(::access(m_socket.c_str(), F_OK), 0) << "a killed simulator leaves its socket";
+    Simulator next(m_socket);
+    ASSERT_TRUE(next.Ready());
+    FT_HANDLE handle = OpenBySerial("VV000001");
+    EXPECT_EQ(WriteAndRead(handle, 12), 12);
+    FT_Close(handle);
+    EXPECT_EQ(next.Stop(), 0);
+    EXPECT_NE(::access(m_socket.c_str(), F_OK), 0) << "a simulator that stops removes its socket";
+}
+
 // ------------------------------------------------------------ raw clients
 
 int ConnectRaw(const std::string &socket) {

@@ -109,6 +109,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         if (const auto path = sim::SocketPathFromEnvironment()) options.socket = *path;
         if (options.socket.empty()) options.socket = sim::DefaultSocketPath();
     }
+    const bool inTemporaryFolder = options.socket == sim::DefaultSocketPath() && !sim::InRuntimeFolder();
     // This process's own device list must not look for a simulator: it
     // would find itself.
     ::setenv("VELMO_SIM", "", 1);
@@ -121,7 +122,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
     }
     Server server(controllers);
     int wakeRead = -1;
-    if (!server.Listen(options.socket, error) || !CatchStopSignals(wakeRead)) {
+    if (!server.Listen(options.socket, inTemporaryFolder, error) || !CatchStopSignals(wakeRead)) {
         err << "velmo sim: " << error << '\n';
         return 2;
     }
