@@ -1,6 +1,7 @@
 // `velmo sim` as a device of its own: each test starts a simulator on a
 // private socket and reaches it through this process's FT_* functions, the
 // library, the console program or raw sockets.
+#include "motion_csv.h"
 #include "sim/connection.h"
 #include "sim/protocol.h"
 #include "sim_fixture.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -408,6 +410,64 @@ TEST(SimulatorState, AFileThatIsNotAStateFileIsRefused) {
     Output output = RunVelmo({"sim", "--socket", folder.Path() + "/s.sock", "--state", state});
     EXPECT_EQ(output.status, 2);
     EXPECT_EQ(output.text, "velmo sim: " + state + ": not a simulator state file\n");
+}
+
+// ------------------------------------------------------------ what it shows
+
+TEST(SimulatorLog, FollowsAMoveWhileNoClientAsks) {
+    TempFolder folder;
+    const std::string socket = folder.Path() + "/sim.sock";
+    const std::string log = folder.Path() + "/motion.csv";
+    Simulator sim(socket, {"--log", log});
+    ASSERT_TRUE(sim.Ready());
+    // One run starts the move (2000 counts: about 0.3 s), then nobody asks.
+    ASSERT_EQ(RunVelmo({"exec", "wr tgpos 2000 1", "wr mov 1 1"}, {{"VELMO_SIM", socket}}).status, 0);
+    ::poll(nullptr, 0, 600);
+    ASSERT_EQ(sim.Stop(), 0);
+
+    std::ifstream in(log);
+    plot::MotionRecord record;
+    std::string error;
+    ASSERT_TRUE(plot::ReadMotionCsv(in, record, error)) << error;
+    ASSERT_EQ(record.axes.size(), size_t(vc::kAxes));
+    const plot::AxisTrace &axis = record.axes[1];
+    EXPECT_EQ(axis.name, "VV000001 axis 1");
+    ASSERT_GE(record.time.size(), 30u);
+    EXPECT_EQ(axis.position.front(), 0);
+    EXPECT_EQ(axis.position.back(), 2000);
+    EXPECT_TRUE(std::is_sorted(axis.position.begin(), axis.position.end())) << "the move only goes forward";
+    // Samples between start and end of the move: the log saw it under way.
+    EXPECT_GT(std::count_if(axis.position.begin(), axis.position.end(), [](double p) { return p > 0 && p < 2000; }),
+              10);
+    EXPECT_GT(*std::max_element(axis.velocity.begin(), axis.velocity.end()), 0);
+    EXPECT_EQ(axis.velocity.back(), 0);
+    // Rows in time order, on a schedule of 100 a second.
+    for (size_t i = 1; i < record.time.size(); ++i) EXPECT_GT(record.time[i], record.time[i - 1]) << "sample " << i;
+    const double spacing = (record.time.back() - record.time.front()) / double(record.time.size() - 1);
+    EXPECT_GT(spacing, 0.0095);
+    EXPECT_LT(spacing, 0.02);
+    EXPECT_FALSE(record.axes[0].Moved());
+}
+
+TEST(SimulatorOptions, BadOptionsAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--controllers", "0"}, "velmo sim: --controllers takes 1 to 16, not \"0\"\n"},
+        {{"--controllers", "17"}, "velmo sim: --controllers takes 1 to 16, not \"17\"\n"},
+        {{"--controllers", "2x"}, "velmo sim: --controllers takes 1 to 16, not \"2x\"\n"},
+        {{"--speed", "2"}, "velmo sim: unknown or incomplete option \"--speed\"\n"},
+        {{"--log"}, "velmo sim: unknown or incomplete option \"--log\"\n"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args{"sim"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Output output = RunVelmo(args, {{"VELMO_SIM", "/nonexistent/sim.sock"}});
+        EXPECT_EQ(output.status, 2) << c.message;
+        EXPECT_EQ(output.text, c.message);
+    }
 }
 
 // ------------------------------------------------------------ the list
