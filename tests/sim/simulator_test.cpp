@@ -22,6 +22,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace velmo::simtest {
@@ -88,6 +89,21 @@ TEST_F(SimulatorTest, SecondOpenIsRefusedUntilTheFirstCloses) {
     ASSERT_EQ(FT_Open(0, &second), FT_OK);
     EXPECT_EQ(WriteAndRead(second, 78), 78);
     FT_Close(second);
+}
+
+TEST_F(SimulatorTest, TwoThreadsExchangeWithTwoControllersAtOnce) {
+    FT_HANDLE handles[2] = {OpenBySerial("VV000001"), OpenBySerial("VV000002")};
+    int wrong[2] = {0, 0};
+    auto exchange = [&](int which) {
+        for (int i = 0; i < 200; ++i)
+            if (WriteAndRead(handles[which], which * 100000 + i) != which * 100000 + i) ++wrong[which];
+    };
+    std::thread first(exchange, 0), second(exchange, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(wrong[0], 0);
+    EXPECT_EQ(wrong[1], 0);
+    for (FT_HANDLE h : handles) FT_Close(h);
 }
 
 TEST_F(SimulatorTest, AClientKilledMidExchangeFreesItsController) {
