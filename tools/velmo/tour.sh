@@ -42,8 +42,9 @@ show_refusal run "$examples/setup.txt"
 show event "$examples/follow.ev"
 show_refusal event -d 0 /dev/null 1
 
-# The simulator keeps its state from one run to the next.
-show exec "rd tgpos 1" "rd waitfilt"
+# The simulator keeps its state from one run to the next: the block load and
+# the command file above wrote these.
+show exec "rd tgvel 3" "rd dist 1"
 # A move of axis 0 and an origin search of axis 3 (bit 15 of homeseq: the
 # negative direction), started by one run and watched by the next ones.
 show exec "wr tgpos 20000 0" "wr mov 1 0" "wr homeseq 8000h 3" "wr home 1 3"
