@@ -5,7 +5,9 @@
 #include "lines.h"
 #include "plot_verb.h"
 #include "result_text.h"
+#if VELMO_HAS_SIM
 #include "sim_verb.h"
+#endif
 #include "velmodll.h"
 
 #include <fstream>
@@ -234,7 +236,9 @@ const VerbEntry kVerbs[] = {
     {"exec", kExecHelp, true, Exec},
     {"run", kRunHelp, true, RunFile},
     {"event", kEventHelp, true, Event},
+#if VELMO_HAS_SIM
     {"sim", simulator::kSimHelp, false, simulator::RunSim},
+#endif
     {"plot", plot::kPlotHelp, false, plot::RunPlot},
 };
 
