@@ -142,7 +142,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
     for (;;) {
         const auto now = Clock::now();
         if (now >= nextTable) {
-            nextTable += kTablePeriod;
+            while (nextTable <= now) nextTable += kTablePeriod;
             // Nobody reads the transfer logs here; keep them from growing.
             for (int i = 0; i < controllers.Count(); ++i) vc::ClearLog(controllers.Id(i));
             if (live)
