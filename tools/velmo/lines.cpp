@@ -1,5 +1,8 @@
 #include "lines.h"
 
+#include "dictionary.h"
+#include "dictionary_view.h"
+#include "explain.h"
 #include "result_text.h"
 #include "velmodll.h"
 
@@ -41,18 +44,16 @@ Verb VerbOf(const std::string &token) {
 std::string FormatValue(const int32_t value[2], int32_t type) {
     char text[64];
     switch (type) {
-    case 3:  // signed 16 bits
+    case VELMO_int:
         std::snprintf(text, sizeof text, "%d (0x%04X)", static_cast<int16_t>(value[0]),
                       static_cast<unsigned>(static_cast<uint16_t>(value[0])));
         break;
-    case 4:  // unsigned 32 bits
+    case VELMO_ulong:
         std::snprintf(text, sizeof text, "%u (0x%08X)", static_cast<uint32_t>(value[0]),
                       static_cast<uint32_t>(value[0]));
         break;
-    case 5:  // signed 32 bits
-        std::snprintf(text, sizeof text, "%d (0x%08X)", value[0], static_cast<uint32_t>(value[0]));
-        break;
-    case 6: {  // 64 bits, high half in element 0
+    case VELMO_long: std::snprintf(text, sizeof text, "%d (0x%08X)", value[0], static_cast<uint32_t>(value[0])); break;
+    case VELMO_double: {  // high half in element 0
         const uint64_t wide =
             (static_cast<uint64_t>(static_cast<uint32_t>(value[0])) << 32) | static_cast<uint32_t>(value[1]);
         std::snprintf(text, sizeof text, "%lld (0x%016llX)", static_cast<long long>(wide),
@@ -79,12 +80,14 @@ bool IsBlankOrComment(const std::string &line) {
 }
 
 LineOutcome ExecuteLine(FT_HANDLE handle, const std::string &line, int channel) {
+    const std::string refusal = ConsoleRefusal(line);
+    if (!refusal.empty()) return Failure(RC_BAD_ARGUMENT, refusal);
     // The verb and the name, split at the library's separators only, so that
     // a read is printed by the type of the parameter the library read.
     size_t position = 0;
     const std::string verb = NextWord(line, position);
     const std::string name = NextWord(line, position);
-    int32_t code = RC_OK;
+    int32_t code = RC_BAD_ARGUMENT;
     switch (VerbOf(verb)) {
     case Verb::Write: code = VELMO_WRParamStr(handle, line.c_str(), channel); break;
     case Verb::Trigger: code = VELMO_WTParamStr(handle, line.c_str()); break;
@@ -97,9 +100,52 @@ LineOutcome ExecuteLine(FT_HANDLE handle, const std::string &line, int channel) 
         }
         break;
     }
-    case Verb::Unknown: return Failure(RC_BAD_ARGUMENT, "not a wr, rd, wt or LD line");
+    case Verb::Unknown: break;
     }
-    return code == RC_OK ? LineOutcome{code, "ok"} : Failure(code);
+    if (code == RC_OK) return {code, "ok"};
+    return Failure(code, code == RC_BAD_ARGUMENT ? ExplainRefusal(line) : "");
+}
+
+}  // namespace velmo::console
+
+namespace velmo::console {
+
+int32_t ReadParameter(FT_HANDLE handle, const ParamView &param, int axis, long long &value) {
+    const std::string line = "rd " + param.name + " " + std::to_string(axis);
+    int32_t words[2] = {0, 0};
+    const int32_t code = VELMO_RDParamStr(handle, line.c_str(), words, 0);
+    if (code != RC_OK) return code;
+    switch (TypeBits(param.type)) {
+    case 64:
+        value = static_cast<long long>((static_cast<uint64_t>(static_cast<uint32_t>(words[0])) << 32) |
+                                       static_cast<uint32_t>(words[1]));
+        break;
+    case 32:
+        value = TypeSigned(param.type) ? static_cast<long long>(words[0])
+                                       : static_cast<long long>(static_cast<uint32_t>(words[0]));
+        break;
+    default:
+        value = TypeSigned(param.type) ? static_cast<long long>(static_cast<int16_t>(words[0]))
+                                       : static_cast<long long>(static_cast<uint16_t>(words[0]));
+        break;
+    }
+    return code;
+}
+
+}  // namespace velmo::console
+
+namespace velmo::console {
+
+std::string Printable(const std::string &line) {
+    std::string text;
+    for (const char c : line) {
+        if (c == '\0') {
+            text += "\\0";
+        } else {
+            text += c;
+        }
+    }
+    return text;
 }
 
 }  // namespace velmo::console

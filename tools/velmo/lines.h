@@ -21,3 +21,20 @@ LineOutcome ExecuteLine(FT_HANDLE handle, const std::string &line, int channel);
 bool IsBlankOrComment(const std::string &line);
 
 }  // namespace velmo::console
+
+namespace velmo::console {
+
+struct ParamView;
+
+// Reads one parameter on channel 0 with an rd line; `value` is read as its
+// type says (signed types sign-extended). Returns the library's code.
+int32_t ReadParameter(FT_HANDLE handle, const ParamView &param, int axis, long long &value);
+
+}  // namespace velmo::console
+
+namespace velmo::console {
+
+// The line as it is printed: a NUL byte shows as \0.
+std::string Printable(const std::string &line);
+
+}  // namespace velmo::console

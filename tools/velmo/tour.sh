@@ -36,6 +36,7 @@ show exec "wr tgpos 5000 1" "rd tgpos 1" "wr waitfilt ffffh" "rd waitfilt"
 show exec -c 1 "wr gear &pos 2" "rd gear 2" "wt proffin 2" "rd pos 2"
 show exec "LD tgvel 2 -100 1 3" "rd tgvel 3" "rd tsmod 3"
 show_refusal exec "wr curvel 10 0" "rd tgvel 8" "LD tgvel 3 100 200"
-show_refusal run "$examples/setup.txt"
+show_refusal run "$examples/console-script.txt"
+show run "$examples/command-file.txt"
 show event "$examples/follow.ev"
 show_refusal event -d 0 /dev/null 1

@@ -1,0 +1,108 @@
+// The console binary as a user runs it: exit statuses, output errors,
+// Ctrl-C, and what a terminal shows.
+#include "process.h"
+#include "verbs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace velmo::console {
+namespace {
+
+using testing::ProcessResult;
+using testing::RunVelmo;
+
+std::string TempFile(const std::string &name, const std::string &text) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("velmo_process_" + std::to_string(getpid()) + "_" + name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+TEST(ConsoleProcess, VersionNamesTheProgram) {
+    const ProcessResult result = RunVelmo({"--version"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.out.rfind("velmo " VELMO_VERSION "\n", 0), 0u) << result.out;
+}
+
+TEST(ConsoleProcess, ADirectoryIsAFileThatCannotBeRead) {
+    for (const char *verb : {"run", "event"}) {
+        const ProcessResult result = RunVelmo({verb, "/"});
+        EXPECT_EQ(result.status, kExitUsage) << verb;
+        EXPECT_EQ(result.err, std::string("velmo ") + verb + ": cannot read /: Is a directory\n");
+    }
+}
+
+TEST(ConsoleProcess, AnEndlessLineEndsTheRunInBoundedMemory) {
+    const ProcessResult result = RunVelmo({"run", "/dev/zero"});
+    EXPECT_EQ(result.status, kExitFailed);
+    EXPECT_EQ(result.out,
+              "/dev/zero:1: the line is longer than 4096 bytes: not a console script, the run stops\n"
+              "0 lines sent, 1 failed\n");
+}
+
+TEST(ConsoleProcess, OutputThatCannotBeWrittenIsReported) {
+    const ProcessResult full = testing::RunVelmoInto({"exec", "wr tgvel 1"}, "/dev/full");
+    EXPECT_EQ(full.status, kExitUsage);
+    EXPECT_EQ(full.err, "velmo: cannot write the output: No space left on device\n");
+
+    // A reader that has gone, as with `| head -1`.
+    std::string script;
+    for (int i = 0; i < 2000; ++i) script += "wr tgvel " + std::to_string(i) + "\n";
+    testing::RunningVelmo running({"run", "-"});
+    running.Write(script);
+    ASSERT_TRUE(running.ReadUntil("1: wr tgvel 0  ok\n"));
+    running.CloseOutput();
+    const ProcessResult result = running.Finish();
+    EXPECT_EQ(result.status, kExitUsage);
+}
+
+TEST(ConsoleProcess, CtrlCFinishesTheLineInFlightAndPrintsTheSummary) {
+    testing::RunningVelmo running({"run", "-"});
+    running.Write("wr tgvel 1\nwr tgvel 2\n");
+    ASSERT_TRUE(running.ReadUntil("2: wr tgvel 2  ok\n"));
+    running.Signal(SIGINT);
+    const ProcessResult result = running.Finish();
+    EXPECT_EQ(result.status, 130);
+    EXPECT_EQ(result.out, "1: wr tgvel 1  ok\n2: wr tgvel 2  ok\ninterrupted: 2 lines sent, 0 failed\n");
+}
+
+TEST(ConsoleProcess, FlashProgressBarOnATerminalOnly) {
+    const std::string image = TempFile("image.bin", std::string(3000, 'x'));
+    const ProcessResult terminal = testing::RunVelmoOnTerminal({"flash", "write", image});
+    EXPECT_EQ(terminal.status, kExitOk) << terminal.out;
+    EXPECT_NE(terminal.out.find("\r[##########----------]  51%  1536/3000 bytes  "), std::string::npos) << terminal.out;
+    EXPECT_NE(terminal.out.find("\r[####################] 100%  3000/3000 bytes  "), std::string::npos);
+    EXPECT_NE(terminal.out.find(" left\x1b[K"), std::string::npos);
+
+    const ProcessResult piped = RunVelmo({"flash", "write", image});
+    EXPECT_EQ(piped.status, kExitOk);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(piped.out.find('\r'), std::string::npos) << piped.out;
+    EXPECT_NE(piped.out.find("wrote 3000 bytes in 12 pages in "), std::string::npos) << piped.out;
+    std::remove(image.c_str());
+}
+
+TEST(ConsoleProcess, ShellOnATerminalEditsLinesAndKeepsHistory) {
+    const std::filesystem::path state =
+        std::filesystem::temp_directory_path() / ("velmo_state_" + std::to_string(getpid()));
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    const ProcessResult result = testing::RunVelmoOnTerminal({"shell"}, "wr tgpos 42 3\nrd tgp\t 3\nexit\n");
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(result.status, kExitOk) << result.out;
+    EXPECT_NE(result.out.find("velmo> "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("= 42 (0x0000002A)"), std::string::npos) << result.out;
+    std::ifstream history(state / "velmo" / "history");
+    const std::string saved((std::istreambuf_iterator<char>(history)), std::istreambuf_iterator<char>());
+    // libedit keeps blanks as \040.
+    EXPECT_NE(saved.find("wr\\040tgpos\\04042\\0403\n"), std::string::npos) << saved;
+    std::filesystem::remove_all(state);
+}
+
+}  // namespace
+}  // namespace velmo::console
