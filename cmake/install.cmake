@@ -17,7 +17,7 @@ install(TARGETS d2xx velmodll EXPORT velmodllTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${VELMO_INCLUDE_SUBDIR})
 install(FILES velmodll/include/velmodll.h velmodll/include/velmodll_rc.h
-              d2xx/include/velmo_d2xx.h d2xx/include/velmo_virtual.h
+              d2xx/include/velmo_d2xx.h d2xx/include/velmo_d2xx_record.h d2xx/include/velmo_virtual.h
               d2xx/include/velmo_virtual_axes.h
         DESTINATION ${VELMO_INCLUDE_SUBDIR})
 install(EXPORT velmodllTargets NAMESPACE velmo:: DESTINATION ${VELMO_PACKAGE_DIR})

@@ -4,7 +4,7 @@
 namespace velmo::console {
 namespace {
 
-constexpr char kRefused[] = "error 7 RC_BAD_ARGUMENT (the request was refused before anything was sent): ";
+constexpr char kRefused[] = "error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): ";
 
 struct RefusalCase {
     const char *line;
@@ -182,15 +182,15 @@ TEST_F(Console, EventSaysWhetherFramesWentOutBeforeTheRefusal) {
     const std::string grammar = File("grammar.ev", "EV 0 ADD16 pos ENDEV");
     EXPECT_EQ(Velmo({"event", grammar}), kExitFailed);
     EXPECT_EQ(m_out.str(), grammar +
-                               ": error 7 RC_BAD_ARGUMENT (the request was refused before anything was "
-                               "sent): the program breaks the grammar\n");
+                               ": error 7 RC_BAD_ARGUMENT (refused by the check before loading; nothing "
+                               "was sent): the program breaks the grammar\n");
     EXPECT_EQ(vc::GetParam(id, 0, 89), 1);
 
     const std::string late = File("late.ev", "EV 0 IFZ COPY tgpos 5 pos ENDEV");
     EXPECT_EQ(Velmo({"event", late}), kExitFailed);
     EXPECT_NE(m_out.str().find("(refused while loading, after "), std::string::npos) << m_out.str();
     EXPECT_NE(m_out.str().find("the earlier program is disabled (enable word 0)\n"), std::string::npos);
-    EXPECT_EQ(m_out.str().find("refused before anything was sent"), std::string::npos);
+    EXPECT_EQ(m_out.str().find("nothing was sent"), std::string::npos);
     EXPECT_EQ(vc::GetParam(id, 0, 89), 0);
 }
 

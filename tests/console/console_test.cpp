@@ -35,9 +35,9 @@ TEST_F(Console, ReadIsPrintedByTheTypeOfTheParameterRead) {
 TEST_F(Console, ExecReportsEveryFailureAndGoesOn) {
     EXPECT_EQ(Velmo({"exec", "wr curvel 10 0", "hello", "wr tgvel 5"}), kExitFailed);
     EXPECT_EQ(m_out.str(),
-              "wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the request was refused before anything was sent): "
+              "wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
               "curvel is read-only\n"
-              "hello  error 7 RC_BAD_ARGUMENT (the request was refused before anything was sent): "
+              "hello  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
               "not a wr, rd, wt or LD line\n"
               "wr tgvel 5  ok\n");
 }
@@ -86,15 +86,14 @@ TEST_F(Console, RunNamesTheLineOfEveryFailure) {
                                   "rd maxvel 1\n"
                                   "rd nosuch");
     EXPECT_EQ(Velmo({"run", path}), kExitFailed);
-    EXPECT_EQ(m_out.str(),
-              "2: wr maxvel 20000 1  ok\n" + path +
-                  ":4: wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the request was refused before anything was sent): "
-                  "curvel is read-only\n"
-                  "5: rd maxvel 1  = 20000 (0x00004E20)\n" +
-                  path +
-                  ":6: rd nosuch  error 7 RC_BAD_ARGUMENT (the request was refused before anything was sent): "
-                  "no parameter 'nosuch'\n"
-                  "4 lines sent, 2 failed\n");
+    EXPECT_EQ(m_out.str(), "2: wr maxvel 20000 1  ok\n" + path +
+                               ":4: wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
+                               "curvel is read-only\n"
+                               "5: rd maxvel 1  = 20000 (0x00004E20)\n" +
+                               path +
+                               ":6: rd nosuch  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
+                               "no parameter 'nosuch'\n"
+                               "4 lines sent, 2 failed\n");
 
     EXPECT_EQ(Velmo({"run", File("good.txt", "wr tgvel 1\nwr tgvel 2\n")}), kExitOk);
     EXPECT_EQ(Velmo({"run", (m_dir / "missing.txt").string()}), kExitUsage);
@@ -119,11 +118,14 @@ TEST_F(Console, HelpForEveryVerb) {
     for (const Verb &verb : Verbs()) {
         SCOPED_TRACE(verb.name);
         EXPECT_EQ(Velmo({verb.name, "--help"}), kExitOk);
-        EXPECT_EQ(m_out.str().rfind(std::string("Usage: velmo ") + verb.name, 0), 0u);
-        EXPECT_NE(m_out.str().find("  -h, --help"), std::string::npos);
+        // Verbs that read their own words keep their own help text.
+        const bool own = (verb.options & kOptRaw) != 0;
+        const std::string usage = std::string(own ? "usage" : "Usage") + ": velmo " + verb.name;
+        EXPECT_EQ(m_out.str().rfind(usage, 0), 0u);
+        EXPECT_TRUE(own || m_out.str().find("\nOptions:\n") != std::string::npos);
+        EXPECT_TRUE(own || m_out.str().find("  -h, --help") != std::string::npos);
         EXPECT_EQ(Velmo({"help", verb.name}), kExitOk);
-        EXPECT_EQ(m_out.str().rfind(std::string("Usage: velmo ") + verb.name, 0), 0u);
-        EXPECT_NE(m_out.str().find("Options:\n"), std::string::npos);
+        EXPECT_EQ(m_out.str().rfind(usage, 0), 0u);
     }
     EXPECT_EQ(Velmo({"--help"}), kExitOk);
     EXPECT_NE(m_out.str().find("exec"), std::string::npos);

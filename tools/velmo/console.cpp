@@ -54,8 +54,18 @@ std::string Overview() {
 }
 
 int RunVerb(const Verb &verb, const std::vector<std::string> &words, Io &io, const DeviceSource &device, bool inShell) {
+    if ((verb.options & kOptRaw) != 0) {
+        if (!words.empty() && IsHelp(words[0])) {
+            io.out << verb.help;
+            return FlushOut(io) ? kExitOk : kExitUsage;
+        }
+        std::vector<std::string> args = {verb.name};
+        args.insert(args.end(), words.begin(), words.end());
+        const int status = verb.runWords(args, io.out, io.err);
+        return FlushOut(io) || status != kExitOk ? status : kExitUsage;
+    }
     Context context{{}, words, io, {}, inShell};
-    if ((verb.options & kOptRaw) == 0) {
+    {
         // In the shell the device is the session's.
         const unsigned allowed = inShell ? verb.options & ~kOptDevice : verb.options;
         if (!ParseOptions(verb.name, allowed, words, context.options, io.err)) {

@@ -78,24 +78,24 @@ const ParamView *EntryAfter(const std::string &name, int offset) {
 
 int TypeBits(int32_t type) {
     switch (type) {
-    case VELMO_ulong:
-    case VELMO_long: return 32;
-    case VELMO_double: return 64;
+    case VELMO_TYPE_ULONG:
+    case VELMO_TYPE_LONG: return 32;
+    case VELMO_TYPE_DOUBLE: return 64;
     default: return 16;
     }
 }
 
-bool TypeSigned(int32_t type) { return type == VELMO_int || type == VELMO_long || type == VELMO_double; }
+bool TypeSigned(int32_t type) { return type == VELMO_TYPE_INT || type == VELMO_TYPE_LONG || type == VELMO_TYPE_DOUBLE; }
 
 std::string TypeText(int32_t type) {
     switch (type) {
-    case TYPE_REFERENCE: return "16-bit address";
-    case TYPE_COMMAND: return "16-bit command/flag";
-    case VELMO_uint: return "unsigned 16-bit";
-    case VELMO_int: return "signed 16-bit";
-    case VELMO_ulong: return "unsigned 32-bit";
-    case VELMO_long: return "signed 32-bit";
-    case VELMO_double: return "64-bit";
+    case VELMO_TYPE_REFERENCE: return "16-bit address";
+    case VELMO_TYPE_COMMAND: return "16-bit command/flag";
+    case VELMO_TYPE_UINT: return "unsigned 16-bit";
+    case VELMO_TYPE_INT: return "signed 16-bit";
+    case VELMO_TYPE_ULONG: return "unsigned 32-bit";
+    case VELMO_TYPE_LONG: return "signed 32-bit";
+    case VELMO_TYPE_DOUBLE: return "64-bit";
     default: return "block";
     }
 }

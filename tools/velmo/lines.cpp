@@ -1,6 +1,5 @@
 #include "lines.h"
 
-#include "dictionary.h"
 #include "dictionary_view.h"
 #include "explain.h"
 #include "result_text.h"
@@ -44,16 +43,18 @@ Verb VerbOf(const std::string &token) {
 std::string FormatValue(const int32_t value[2], int32_t type) {
     char text[64];
     switch (type) {
-    case VELMO_int:
+    case VELMO_TYPE_INT:
         std::snprintf(text, sizeof text, "%d (0x%04X)", static_cast<int16_t>(value[0]),
                       static_cast<unsigned>(static_cast<uint16_t>(value[0])));
         break;
-    case VELMO_ulong:
+    case VELMO_TYPE_ULONG:
         std::snprintf(text, sizeof text, "%u (0x%08X)", static_cast<uint32_t>(value[0]),
                       static_cast<uint32_t>(value[0]));
         break;
-    case VELMO_long: std::snprintf(text, sizeof text, "%d (0x%08X)", value[0], static_cast<uint32_t>(value[0])); break;
-    case VELMO_double: {  // high half in element 0
+    case VELMO_TYPE_LONG:
+        std::snprintf(text, sizeof text, "%d (0x%08X)", value[0], static_cast<uint32_t>(value[0]));
+        break;
+    case VELMO_TYPE_DOUBLE: {  // high half in element 0
         const uint64_t wide =
             (static_cast<uint64_t>(static_cast<uint32_t>(value[0])) << 32) | static_cast<uint32_t>(value[1]);
         std::snprintf(text, sizeof text, "%lld (0x%016llX)", static_cast<long long>(wide),
@@ -68,8 +69,12 @@ std::string FormatValue(const int32_t value[2], int32_t type) {
     return text;
 }
 
+// A refused line is known to have sent nothing: say so in place of the
+// code's general meaning.
 LineOutcome Failure(int32_t code, const std::string &why = "") {
-    return {code, "error " + ResultText(code) + (why.empty() ? "" : ": " + why)};
+    const std::string text =
+        code == RC_BAD_ARGUMENT ? "7 RC_BAD_ARGUMENT (the line was refused; nothing was sent)" : ResultText(code);
+    return {code, "error " + text + (why.empty() ? "" : ": " + why)};
 }
 
 }  // namespace

@@ -114,7 +114,9 @@ int EventVerb(Context &context) {
         return kExitOk;
     }
     if (code == RC_BAD_ARGUMENT && sends == 0) {
-        io.out << input.name() << ": error " << ResultText(code) << ": the program breaks the grammar\n";
+        io.out << input.name()
+               << ": error 7 RC_BAD_ARGUMENT (refused by the check before loading; nothing was sent): the program "
+                  "breaks the grammar\n";
     } else if (code == RC_BAD_ARGUMENT) {
         io.out << input.name() << ": error 7 RC_BAD_ARGUMENT (refused while loading, after " << sends
                << " transfers): an operation its IF or @ prefix does not allow; the earlier program is disabled "

@@ -1,5 +1,8 @@
 #include "verbs.h"
 
+#include "plot_verb.h"
+#include "sim_verb.h"
+
 namespace velmo::console {
 
 const std::vector<Verb> &Verbs() {
@@ -22,6 +25,11 @@ const std::vector<Verb> &Verbs() {
         {"params", "params [PATTERN]", "the parameter dictionary as a table", kParamsHelp, 0, 0, 1, ParamsVerb, true},
         {"flash", "flash [-d DEVICE] id|erase|write FILE", "the serial flash: signature, chip erase, program a file",
          kFlashHelp, kDev, 1, 2, FlashVerb, true},
+        {"sim", "sim [--controllers N] [--state FILE] [--socket PATH] [--log FILE.csv]",
+         "run virtual controllers for every program of this user", simulator::kSimHelp, kOptRaw, 0, -1, nullptr, false,
+         simulator::RunSim},
+        {"plot", "plot FILE.csv -o FILE.svg", "draw a simulator motion log as SVG", plot::kPlotHelp, kOptRaw, 0, -1,
+         nullptr, false, plot::RunPlot},
     };
     return verbs;
 }
@@ -34,6 +42,7 @@ const Verb *FindVerb(const std::string &name) {
 }
 
 std::string VerbHelp(const Verb &verb) {
+    if ((verb.options & kOptRaw) != 0) return verb.help;
     return std::string("Usage: velmo ") + verb.synopsis + "\n\n" + verb.help + "\nOptions:\n" +
            OptionHelp(verb.options);
 }

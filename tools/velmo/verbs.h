@@ -39,6 +39,9 @@ struct Verb {
     int maxOperands;  // -1: any number
     int (*run)(Context &);
     bool inShell;  // may be used as a line of `velmo shell`
+    // A verb that reads its own words (kOptRaw): called with the verb and
+    // its words; `help` is then its whole help text.
+    int (*runWords)(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) = nullptr;
 };
 
 const std::vector<Verb> &Verbs();
