@@ -60,6 +60,7 @@ TEST(ConsoleProcess, OutputThatCannotBeWrittenIsReported) {
     running.CloseOutput();
     const ProcessResult result = running.Finish();
     EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.err, "velmo: cannot write the output: Broken pipe\n");
 }
 
 TEST(ConsoleProcess, CtrlCFinishesTheLineInFlightAndPrintsTheSummary) {
@@ -102,6 +103,30 @@ TEST(ConsoleProcess, ShellOnATerminalEditsLinesAndKeepsHistory) {
     // libedit keeps blanks as \040.
     EXPECT_NE(saved.find("wr\\040tgpos\\04042\\0403\n"), std::string::npos) << saved;
     std::filesystem::remove_all(state);
+}
+
+TEST(ConsoleProcess, CtrlCInTheShellStopsAWatchAndReturnsToThePrompt) {
+    testing::RunningVelmo shell({"shell"}, true);
+    ASSERT_TRUE(shell.ReadUntil("velmo> "));
+    shell.Write("watch -i 20 pos,status\n");
+    ASSERT_TRUE(shell.ReadUntil("pos[0]"));
+    ASSERT_TRUE(shell.ReadUntil("\x1b[K"));
+    shell.Write("\x03");
+    ASSERT_TRUE(shell.ReadUntil("velmo> "));
+    shell.Write("rd pos\n");
+    ASSERT_TRUE(shell.ReadUntil("= 0 (0x00000000)"));
+    shell.Write("exit\n");
+    const ProcessResult result = shell.Finish();
+    EXPECT_EQ(result.status, kExitOk) << result.out;
+}
+
+TEST(ConsoleProcess, WaitShowsTheTimeWaitedOnATerminal) {
+    const ProcessResult result = testing::RunVelmoOnTerminal({"wait", "-t", "0.2", "-i", "20", "status", "0", "1"});
+    EXPECT_EQ(result.status, kExitFailed);
+    EXPECT_NE(result.out.find("\rwaiting for status[0] & 0xFFFF == 0x1: 0.0 s, now 0 (0x0000)\x1b[K"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("timed out after 0.2 s waiting for status[0]"), std::string::npos) << result.out;
 }
 
 }  // namespace

@@ -110,25 +110,40 @@ ProcessResult RunVelmoOnTerminal(const std::vector<std::string> &args, const std
     return result;
 }
 
-RunningVelmo::RunningVelmo(const std::vector<std::string> &args) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) std::abort();
+RunningVelmo::RunningVelmo(const std::vector<std::string> &args, bool terminal) {
+    if (terminal) {
+        int master = -1;
+        winsize size = {};
+        size.ws_row = 24;
+        size.ws_col = 100;
+        m_pid = forkpty(&master, nullptr, nullptr, &size);
+        if (m_pid == 0) Exec(args);
+        m_in = dup(master);
+        m_out = master;
+        return;
+    }
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
     m_pid = fork();
     if (m_pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
-        for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
         Exec(args);
     }
     close(in[0]);
     close(out[1]);
+    close(err[1]);
     m_in = in[1];
     m_out = out[0];
+    m_err = err[0];
 }
 
 RunningVelmo::~RunningVelmo() {
     if (m_in >= 0) close(m_in);
     if (m_out >= 0) close(m_out);
+    if (m_err >= 0) close(m_err);
     if (m_pid > 0) {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
@@ -159,14 +174,14 @@ void RunningVelmo::CloseOutput() {
 }
 
 ProcessResult RunningVelmo::Finish() {
-    close(m_in);
+    if (m_in >= 0) close(m_in);
     m_in = -1;
     ProcessResult result;
     result.out = m_output;
-    if (m_out >= 0) {
-        Drain(m_out, -1, result.out, result.err);
-        close(m_out);
-        m_out = -1;
+    Drain(m_out, m_err, result.out, result.err);
+    for (int *fd : {&m_out, &m_err}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
     }
     int raw = 0;
     waitpid(m_pid, &raw, 0);

@@ -27,7 +27,10 @@ ProcessResult RunVelmoOnTerminal(const std::vector<std::string> &args, const std
 // that interrupt it while it runs.
 class RunningVelmo {
 public:
-    explicit RunningVelmo(const std::vector<std::string> &args);
+    // With `terminal`, standard input, output and error are one
+    // pseudo-terminal, and what Write types goes through its line discipline
+    // (Ctrl-C, \x03, becomes SIGINT).
+    explicit RunningVelmo(const std::vector<std::string> &args, bool terminal = false);
     ~RunningVelmo();
     void Write(const std::string &text);
     // Reads standard output until it holds `text` (or the process ends).
@@ -42,6 +45,7 @@ private:
     int m_pid = -1;
     int m_in = -1;
     int m_out = -1;
+    int m_err = -1;
     std::string m_output;
 };
 
