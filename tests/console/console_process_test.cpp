@@ -93,7 +93,7 @@ TEST(ConsoleProcess, ShellOnATerminalEditsLinesAndKeepsHistory) {
     const std::filesystem::path state =
         std::filesystem::temp_directory_path() / ("velmo_state_" + std::to_string(getpid()));
     setenv("XDG_STATE_HOME", state.c_str(), 1);
-    const ProcessResult result = testing::RunVelmoOnTerminal({"shell"}, "wr tgpos 42 3\nrd tgp\t 3\nexit\n");
+    const ProcessResult result = testing::RunVelmoOnTerminal({"shell"}, "wr tgpos 42 3\nrd tgpo\t3\nexit\n");
     unsetenv("XDG_STATE_HOME");
     EXPECT_EQ(result.status, kExitOk) << result.out;
     EXPECT_NE(result.out.find("velmo> "), std::string::npos) << result.out;
@@ -102,6 +102,8 @@ TEST(ConsoleProcess, ShellOnATerminalEditsLinesAndKeepsHistory) {
     const std::string saved((std::istreambuf_iterator<char>(history)), std::istreambuf_iterator<char>());
     // libedit keeps blanks as \040.
     EXPECT_NE(saved.find("wr\\040tgpos\\04042\\0403\n"), std::string::npos) << saved;
+    // Tab completed the parameter name.
+    EXPECT_NE(saved.find("rd\\040tgpos\\0403\n"), std::string::npos) << saved;
     std::filesystem::remove_all(state);
 }
 
