@@ -2,6 +2,7 @@
 #include "console.h"
 
 #include "devices.h"
+#include "interrupt.h"
 #include "trace.h"
 #include "version.h"
 
@@ -64,31 +65,29 @@ int RunVerb(const Verb &verb, const std::vector<std::string> &words, Io &io, con
         const int status = verb.runWords(args, io.out, io.err);
         return FlushOut(io) || status != kExitOk ? status : kExitUsage;
     }
-    Context context{{}, words, io, {}, inShell};
-    {
-        // In the shell the device is the session's.
-        const unsigned allowed = inShell ? verb.options & ~kOptDevice : verb.options;
-        if (!ParseOptions(verb.name, allowed, words, context.options, io.err)) {
-            io.err << "Try `velmo " << verb.name << " --help`.\n";
-            return kExitUsage;
-        }
-        if (context.options.help) {
-            io.out << VerbHelp(verb);
-            return FlushOut(io) ? kExitOk : kExitUsage;
-        }
-        const int operands = static_cast<int>(context.options.operands.size());
-        if (operands < verb.minOperands || (verb.maxOperands >= 0 && operands > verb.maxOperands)) {
-            io.err << "velmo " << verb.name << ": "
-                   << (operands < verb.minOperands ? "missing operand" : "too many operands") << "\nUsage: velmo "
-                   << verb.synopsis << "\nTry `velmo " << verb.name << " --help`.\n";
-            return kExitUsage;
-        }
+    Context context{{}, io, {}};
+    // In the shell the device is the session's.
+    const unsigned allowed = inShell ? verb.options & ~kOptDevice : verb.options;
+    if (!ParseOptions(verb.name, allowed, words, context.options, io.err)) {
+        io.err << "Try `velmo " << verb.name << " --help`.\n";
+        return kExitUsage;
+    }
+    if (context.options.help) {
+        io.out << VerbHelp(verb);
+        return FlushOut(io) ? kExitOk : kExitUsage;
+    }
+    const int operands = static_cast<int>(context.options.operands.size());
+    if (operands < verb.minOperands || (verb.maxOperands >= 0 && operands > verb.maxOperands)) {
+        io.err << "velmo " << verb.name << ": "
+               << (operands < verb.minOperands ? "missing operand" : "too many operands") << "\nUsage: velmo "
+               << verb.synopsis << "\nTry `velmo " << verb.name << " --help`.\n";
+        return kExitUsage;
     }
     context.device = [&context, &device] { return device(context.options.device); };
     TraceScope trace(context.options.trace, io.err);
-    int status = verb.run(context);
-    if (!FlushOut(io) && status != kExitFailed) status = kExitUsage;
-    return status;
+    const int status = verb.run(context);
+    // Output that could not be written outweighs a failed line; Ctrl-C stays Ctrl-C.
+    return FlushOut(io) || status == kExitInterrupted ? status : kExitUsage;
 }
 
 int Run(const std::vector<std::string> &args, Io &io) {

@@ -109,19 +109,19 @@ int ShellVerb(Context &context) {
             }
         }
         if (IsBlankOrComment(line) && line.find('\0') == std::string::npos) continue;
-        std::vector<std::string> words;
-        if (!SplitWords(line, words, io.err)) {
-            anyFailed = true;
-            continue;
-        }
-        const std::string first = words.empty() ? "" : words[0];
+        const size_t start = line.find_first_not_of(" \t");
+        const std::string first = line.substr(start, line.find_first_of(" \t", start) - start);
         if (first == "exit" || first == "quit") break;
         const Verb *verb = FindVerb(first);
         int status = kExitOk;
+        std::vector<std::string> words;
         if (first == "help") {
             io.out << ShellHelp();
         } else if (verb != nullptr && verb->inShell) {
-            status = RunVerb(*verb, std::vector<std::string>(words.begin() + 1, words.end()), io, session, true);
+            // Verb lines are split into words as a shell would; text lines go to the library whole.
+            status = SplitWords(line, words, io.err)
+                         ? RunVerb(*verb, std::vector<std::string>(words.begin() + 1, words.end()), io, session, true)
+                         : kExitUsage;
         } else if (verb != nullptr) {
             io.err << "velmo shell: " << first << " is not a verb of the session\n";
             status = kExitUsage;

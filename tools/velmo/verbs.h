@@ -21,10 +21,8 @@ constexpr int kExitUsage = 2;   // bad command line, no device, unreadable file,
 // is opened at the first Device() call (in the shell: the session's device).
 struct Context {
     Options options;
-    std::vector<std::string> words;  // the words after the verb, as given
     Io &io;
     std::function<FT_HANDLE()> device;
-    bool inShell = false;
 
     FT_HANDLE Device() const { return device(); }
 };
