@@ -1,6 +1,7 @@
 // The console binary as a user runs it: exit statuses, output errors,
 // Ctrl-C, and what a terminal shows.
 #include "process.h"
+#include "velmodll_version.h"
 #include "verbs.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ std::string TempFile(const std::string &name, const std::string &text) {
 TEST(ConsoleProcess, VersionNamesTheProgram) {
     const ProcessResult result = RunVelmo({"--version"});
     EXPECT_EQ(result.status, kExitOk);
-    EXPECT_EQ(result.out.rfind("velmo " VELMO_VERSION "\n", 0), 0u) << result.out;
+    EXPECT_EQ(result.out.rfind("velmo " VELMODLL_VERSION_STRING "\n", 0), 0u) << result.out;
 }
 
 TEST(ConsoleProcess, ADirectoryIsAFileThatCannotBeRead) {
