@@ -1,6 +1,7 @@
 // The session verbs in-process: shell, watch, wait and flash.
 #include "console_fixture.h"
 #include "flash_writer.h"
+#include "velmo_d2xx_record.h"
 
 namespace velmo::console {
 namespace {
@@ -194,6 +195,39 @@ TEST_F(Console, FlashStopsAtTheFirstFailingPage) {
     EXPECT_NE(result.code, RC_OK);
     EXPECT_EQ(result.failedPage, 2u);
     for (uint32_t address = 0; address < 1024; ++address) {
+        ASSERT_EQ(vc::GetFlash(id, address), address < 512 ? image[address] : 0xFF) << address;
+    }
+}
+
+}  // namespace
+}  // namespace velmo::console
+
+namespace velmo::console {
+namespace {
+
+// Cuts every page program after the one at 0x000100 to 100 bytes, as a
+// bridge that stops taking data would: seen through the trace sink, which
+// reports each write as it is made.
+void CutPagesAfterTheSecond(const d2xx::Transfer &transfer, void *context) {
+    const std::vector<uint8_t> &bytes = transfer.out;
+    if (transfer.call == d2xx::Call::Write && bytes.size() == 542 && bytes[21] == 0 && bytes[23] == 1) {
+        vc::InjectShortWrite(*static_cast<vc::DeviceId *>(context), 100, vc::kForever);
+    }
+}
+
+TEST_F(Console, FlashWriteNamesTheFirstFailingPage) {
+    vc::DeviceId id = vc::DefaultController();
+    const std::vector<uint8_t> image = Image(1000);
+    const std::string path = File("image.bin", std::string(image.begin(), image.end()));
+    d2xx::SetTraceSink(CutPagesAfterTheSecond, &id);
+    const int status = Velmo({"flash", "write", path});
+    d2xx::SetTraceSink(nullptr, nullptr);
+    EXPECT_EQ(status, kExitFailed);
+    EXPECT_NE(m_out.str().find("\nvelmo flash: page 2 (address 0x000200) failed: error 4 RC_TRANSFER_FAILED"),
+              std::string::npos)
+        << m_out.str();
+    EXPECT_EQ(m_out.str().find("wrote"), std::string::npos) << m_out.str();
+    for (uint32_t address = 0; address < 1000; ++address) {
         ASSERT_EQ(vc::GetFlash(id, address), address < 512 ? image[address] : 0xFF) << address;
     }
 }
