@@ -101,6 +101,20 @@ TEST_F(Console, ScriptLinesEndAtLineFeedCarriageReturnOrBoth) {
     for (int axis = 1; axis <= 4; ++axis) EXPECT_EQ(vc::GetParam32(vc::DefaultController(), axis, 2), axis);
 }
 
+TEST_F(Console, ALineAndItsEndMayStraddleTheReadBuffer) {
+    // 655 comment lines of 100 bytes end at byte 65500; the next line's CR
+    // is the last byte of the first 64 KiB read and its LF the first of the
+    // second, and the line after it starts in the second read.
+    std::string text;
+    for (int i = 0; i < 655; ++i) text += "#" + std::string(98, '-') + "\n";
+    text += "wr tgvel 7 1" + std::string(23, ' ') + "\r\nwr tgvel 8 2\n";
+    ASSERT_EQ(text[65535], '\r');
+    EXPECT_EQ(Velmo({"run", File("straddle.txt", text)}), kExitOk);
+    EXPECT_EQ(m_out.str(),
+              "656: wr tgvel 7 1" + std::string(23, ' ') + "  ok\n657: wr tgvel 8 2  ok\n2 lines sent, 0 failed\n");
+    EXPECT_EQ(vc::GetParam32(vc::DefaultController(), 2, 2), 8u);
+}
+
 TEST_F(Console, ALineWithANulByteIsRefusedAndNamed) {
     const std::string path = File("nul.txt", std::string("wr tgpos 5000\0 1\nwr tgpos 7 2\n", 29));
     EXPECT_EQ(Velmo({"run", path}), kExitFailed);
