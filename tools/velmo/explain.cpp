@@ -2,6 +2,7 @@
 
 #include "dictionary_view.h"
 #include "options.h"
+#include "text_line.h"
 
 #include <cctype>
 #include <vector>
@@ -9,38 +10,8 @@
 namespace velmo::console {
 namespace {
 
-// The separators of the text language: blank, tab, line feed, carriage return.
-constexpr const char *kSeparators = " \t\n\r";
-
 // Words a block frame may carry: the command buffer's limit.
 constexpr int kMaxBlockWords = 201;
-
-std::vector<std::string> Tokens(const std::string &line) {
-    std::vector<std::string> tokens;
-    size_t position = 0;
-    while ((position = line.find_first_not_of(kSeparators, position)) != std::string::npos) {
-        const size_t end = line.find_first_of(kSeparators, position);
-        tokens.push_back(line.substr(position, end == std::string::npos ? std::string::npos : end - position));
-        position = end;
-    }
-    return tokens;
-}
-
-// Token i, or empty past the end (the library reads missing tokens as empty).
-std::string TokenAt(const std::vector<std::string> &tokens, size_t i) { return i < tokens.size() ? tokens[i] : ""; }
-
-enum class Verb { Write, Read, Trigger, Load, Unknown };
-
-Verb VerbOf(const std::string &token) {
-    if (token == "LD") return Verb::Load;
-    if (token.size() < 2) return Verb::Unknown;
-    const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(token[0])));
-    const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(token[1])));
-    if (a == 'W' && b == 'R') return Verb::Write;
-    if (a == 'R' && b == 'D') return Verb::Read;
-    if (a == 'W' && b == 'T') return Verb::Trigger;
-    return Verb::Unknown;
-}
 
 std::string UnknownName(const std::string &name, const std::string &prefix = "") {
     const std::string nearest = NearestName(name);
@@ -130,9 +101,9 @@ std::string ConsoleRefusal(const std::string &line) {
                "; the library would read it only up to there";
     }
     const std::vector<std::string> tokens = Tokens(line);
-    const Verb verb = VerbOf(TokenAt(tokens, 0));
-    if (verb == Verb::Load) return LoadProblem(tokens, true);
-    if (verb != Verb::Write) return "";
+    const LineVerb verb = LineVerbOf(TokenAt(tokens, 0));
+    if (verb == LineVerb::Load) return LoadProblem(tokens, true);
+    if (verb != LineVerb::Write) return "";
     const ParamView *param = FindParameter(TokenAt(tokens, 1));
     const std::string value = TokenAt(tokens, 2);
     if (param == nullptr || param->readOnly || value.empty() || value[0] == '&') return "";
@@ -142,21 +113,21 @@ std::string ConsoleRefusal(const std::string &line) {
 std::string ExplainRefusal(const std::string &line) {
     const std::vector<std::string> tokens = Tokens(line);
     const std::string verbToken = TokenAt(tokens, 0);
-    const Verb verb = VerbOf(verbToken);
-    if (verb == Verb::Unknown) {
+    const LineVerb verb = LineVerbOf(verbToken);
+    if (verb == LineVerb::Unknown) {
         if (verbToken.size() == 2 && std::toupper(static_cast<unsigned char>(verbToken[0])) == 'L' &&
             std::toupper(static_cast<unsigned char>(verbToken[1])) == 'D') {
             return "the block load verb is LD, in capitals";
         }
         return "not a wr, rd, wt or LD line";
     }
-    if (verb == Verb::Load) return LoadProblem(tokens, false);
-    const std::string verbName = verb == Verb::Write ? "wr" : verb == Verb::Read ? "rd" : "wt";
+    if (verb == LineVerb::Load) return LoadProblem(tokens, false);
+    const std::string verbName = verb == LineVerb::Write ? "wr" : verb == LineVerb::Read ? "rd" : "wt";
     const std::string name = TokenAt(tokens, 1);
     if (name.empty()) return verbName + " needs a parameter name";
     const ParamView *param = FindParameter(name);
     if (param == nullptr) return UnknownName(name);
-    if (verb != Verb::Write) return AxisProblem(TokenAt(tokens, 2));
+    if (verb != LineVerb::Write) return AxisProblem(TokenAt(tokens, 2));
     if (param->readOnly) return name + " is read-only";
     const std::string value = TokenAt(tokens, 2);
     if (value.empty()) return "wr " + name + " needs a value";

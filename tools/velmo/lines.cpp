@@ -3,41 +3,13 @@
 #include "dictionary_view.h"
 #include "explain.h"
 #include "result_text.h"
+#include "text_line.h"
 #include "velmodll.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace velmo::console {
 namespace {
-
-// The separators of the text language: blank, tab, line feed, carriage return.
-constexpr const char *kSeparators = " \t\n\r";
-
-// The word at or after `position`, which moves past it; empty at the end.
-std::string NextWord(const std::string &line, size_t &position) {
-    const size_t start = line.find_first_not_of(kSeparators, position);
-    if (start == std::string::npos) {
-        position = line.size();
-        return {};
-    }
-    position = std::min(line.find_first_of(kSeparators, start), line.size());
-    return line.substr(start, position - start);
-}
-
-enum class Verb { Write, Read, Trigger, Load, Unknown };
-
-Verb VerbOf(const std::string &token) {
-    if (token == "LD") return Verb::Load;
-    if (token.size() < 2) return Verb::Unknown;
-    const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(token[0])));
-    const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(token[1])));
-    if (a == 'W' && b == 'R') return Verb::Write;
-    if (a == 'R' && b == 'D') return Verb::Read;
-    if (a == 'W' && b == 'T') return Verb::Trigger;
-    return Verb::Unknown;
-}
 
 // The value a read stored, in decimal and hex, by the parameter's type.
 std::string FormatValue(const int32_t value[2], int32_t type) {
@@ -79,25 +51,19 @@ LineOutcome Failure(int32_t code, const std::string &why = "") {
 
 }  // namespace
 
-bool IsBlankOrComment(const std::string &line) {
-    const size_t first = line.find_first_not_of(kSeparators);
-    return first == std::string::npos || line[first] == '#';
-}
-
 LineOutcome ExecuteLine(FT_HANDLE handle, const std::string &line, int channel) {
     const std::string refusal = ConsoleRefusal(line);
     if (!refusal.empty()) return Failure(RC_BAD_ARGUMENT, refusal);
     // The verb and the name, split at the library's separators only, so that
     // a read is printed by the type of the parameter the library read.
-    size_t position = 0;
-    const std::string verb = NextWord(line, position);
-    const std::string name = NextWord(line, position);
+    const std::vector<std::string> tokens = Tokens(line);
+    const std::string name = TokenAt(tokens, 1);
     int32_t code = RC_BAD_ARGUMENT;
-    switch (VerbOf(verb)) {
-    case Verb::Write: code = VELMO_WRParamStr(handle, line.c_str(), channel); break;
-    case Verb::Trigger: code = VELMO_WTParamStr(handle, line.c_str()); break;
-    case Verb::Load: code = VELMO_LDParamStr(handle, line.c_str(), channel); break;
-    case Verb::Read: {
+    switch (LineVerbOf(TokenAt(tokens, 0))) {
+    case LineVerb::Write: code = VELMO_WRParamStr(handle, line.c_str(), channel); break;
+    case LineVerb::Trigger: code = VELMO_WTParamStr(handle, line.c_str()); break;
+    case LineVerb::Load: code = VELMO_LDParamStr(handle, line.c_str(), channel); break;
+    case LineVerb::Read: {
         int32_t value[2] = {0, 0};
         code = VELMO_RDParamStr(handle, line.c_str(), value, channel);
         if (code == RC_OK) {
@@ -105,15 +71,11 @@ LineOutcome ExecuteLine(FT_HANDLE handle, const std::string &line, int channel) 
         }
         break;
     }
-    case Verb::Unknown: break;
+    case LineVerb::Unknown: break;
     }
     if (code == RC_OK) return {code, "ok"};
     return Failure(code, code == RC_BAD_ARGUMENT ? ExplainRefusal(line) : "");
 }
-
-}  // namespace velmo::console
-
-namespace velmo::console {
 
 int32_t ReadParameter(FT_HANDLE handle, const ParamView &param, int axis, long long &value) {
     const std::string line = "rd " + param.name + " " + std::to_string(axis);
@@ -136,10 +98,6 @@ int32_t ReadParameter(FT_HANDLE handle, const ParamView &param, int axis, long l
     }
     return code;
 }
-
-}  // namespace velmo::console
-
-namespace velmo::console {
 
 std::string Printable(const std::string &line) {
     std::string text;
