@@ -1,7 +1,10 @@
 // The session verbs in-process: shell, watch, wait and flash.
 #include "console_fixture.h"
 #include "flash_writer.h"
+#include "interrupt.h"
 #include "velmo_d2xx_record.h"
+
+#include <csignal>
 
 namespace velmo::console {
 namespace {
@@ -229,6 +232,42 @@ TEST_F(Console, FlashWriteNamesTheFirstFailingPage) {
     EXPECT_EQ(m_out.str().find("wrote"), std::string::npos) << m_out.str();
     for (uint32_t address = 0; address < 1000; ++address) {
         ASSERT_EQ(vc::GetFlash(id, address), address < 512 ? image[address] : 0xFF) << address;
+    }
+}
+
+}  // namespace
+}  // namespace velmo::console
+
+namespace velmo::console {
+namespace {
+
+// Ctrl-C while page `page` is on its way.
+class InterruptAtPage : public FlashProgress {
+public:
+    explicit InterruptAtPage(size_t page) : m_page(page) {}
+    void Page(size_t index, size_t, size_t, size_t) override {
+        if (index == m_page) std::raise(SIGINT);
+    }
+
+private:
+    size_t m_page;
+};
+
+TEST_F(Console, FlashCtrlCStopsBeforeTheNextPage) {
+    CatchInterrupts();
+    FT_HANDLE handle = nullptr;
+    ASSERT_EQ(VELMO_Open(0, &handle), RC_OK);
+    ASSERT_EQ(VELMO_EraseChip(handle), RC_OK);
+    const std::vector<uint8_t> image = Image(1024);
+    InterruptAtPage progress(1);
+    const FlashResult result = ProgramImage(handle, image, progress);
+    VELMO_Close(handle);
+    ClearInterrupt();
+    EXPECT_TRUE(result.interrupted);
+    EXPECT_EQ(result.code, RC_OK);
+    EXPECT_EQ(result.pagesWritten, 2u);
+    for (uint32_t address = 0; address < 1024; ++address) {
+        ASSERT_EQ(vc::GetFlash(vc::DefaultController(), address), address < 512 ? image[address] : 0xFF) << address;
     }
 }
 

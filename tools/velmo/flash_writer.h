@@ -28,10 +28,13 @@ public:
 struct FlashResult {
     int32_t code = 0;       // the library's code; 0 when every page was written
     size_t failedPage = 0;  // the page that failed, when code is not 0
+    bool interrupted = false;
+    size_t pagesWritten = 0;
 };
 
 // Writes `image` from flash address 0, one page program and one wait for
-// the chip per page, stopping at the first page that fails.
+// the chip per page, stopping at the first page that fails, or before the
+// next page after Ctrl-C.
 FlashResult ProgramImage(FT_HANDLE handle, const std::vector<uint8_t> &image, FlashProgress &progress);
 
 }  // namespace velmo::console

@@ -1,4 +1,5 @@
 // velmo exec LINE...
+#include "interrupt.h"
 #include "lines.h"
 #include "velmodll.h"
 #include "verbs.h"
@@ -17,13 +18,14 @@ const char kExecHelp[] =
     "failure prints its result code, the code's name and what it means, and for\n"
     "a refused line what breaks the rules (\"curvel is read-only\"). A value that\n"
     "does not fit its parameter is refused here, although the library would\n"
-    "keep its low bits.\n";
+    "keep its low bits. Ctrl-C stops before the next line (exit status 130).\n";
 
 int ExecVerb(Context &context) {
     FT_HANDLE handle = context.Device();
     if (handle == nullptr) return kExitUsage;
     int status = kExitOk;
     for (const std::string &line : context.options.operands) {
+        if (Interrupted()) return kExitInterrupted;
         const LineOutcome outcome = ExecuteLine(handle, line, context.options.channel);
         context.io.out << line << "  " << outcome.report << '\n';
         if (!FlushOut(context.io)) return kExitUsage;

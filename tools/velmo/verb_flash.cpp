@@ -1,6 +1,7 @@
 // velmo flash id | erase | write FILE
 #include "flash_writer.h"
 #include "input_file.h"
+#include "interrupt.h"
 #include "result_text.h"
 #include "velmodll.h"
 #include "verbs.h"
@@ -142,9 +143,18 @@ int Write(Context &context, const std::string &path) {
         return kExitFailed;
     }
     if (Erase(handle, io) != RC_OK) return kExitFailed;
+    if (Interrupted()) {
+        io.out << "velmo flash: interrupted after the erase; nothing was written\n";
+        return kExitInterrupted;
+    }
     TerminalProgress progress(io);
     const FlashResult result = ProgramImage(handle, image, progress);
     progress.End();
+    if (result.interrupted) {
+        io.out << "velmo flash: interrupted after " << result.pagesWritten << " of "
+               << (image.size() + kFlashPageBytes - 1) / kFlashPageBytes << " pages; the rest of the chip is erased\n";
+        return kExitInterrupted;
+    }
     if (result.code != RC_OK) {
         char where[64];
         std::snprintf(where, sizeof where, "page %zu (address 0x%06zX)", result.failedPage,
@@ -174,7 +184,8 @@ const char kFlashHelp[] =
     "              page (256 bytes), with a progress bar on a terminal\n"
     "              (percent, bytes, rate, time left); - reads standard input\n"
     "The first failing page ends the write with exit status 1, named with its\n"
-    "number and address. The library offers no flash read: what is written is\n"
+    "number and address. Ctrl-C during the erase stops after it, during the\n"
+    "write before the next page (exit status 130). The library offers no flash read: what is written is\n"
     "not read back and compared.\n";
 
 int FlashVerb(Context &context) {
@@ -185,7 +196,8 @@ int FlashVerb(Context &context) {
         if (handle == nullptr) return kExitUsage;
         if (CheckChip(handle, context.io) == 0) return kExitFailed;
         if (action == "id") return kExitOk;
-        return Erase(handle, context.io) == RC_OK ? kExitOk : kExitFailed;
+        if (Erase(handle, context.io) != RC_OK) return kExitFailed;
+        return Interrupted() ? kExitInterrupted : kExitOk;
     }
     if (action == "write" && operands.size() == 2) return Write(context, operands[1]);
     context.io.err << "velmo flash: give id, erase, or write FILE\nTry `velmo flash --help`.\n";
