@@ -254,6 +254,8 @@ private:
 };
 
 TEST_F(Console, FlashCtrlCStopsBeforeTheNextPage) {
+    struct sigaction before = {};
+    sigaction(SIGINT, nullptr, &before);
     CatchInterrupts();
     FT_HANDLE handle = nullptr;
     ASSERT_EQ(VELMO_Open(0, &handle), RC_OK);
@@ -263,6 +265,7 @@ TEST_F(Console, FlashCtrlCStopsBeforeTheNextPage) {
     const FlashResult result = ProgramImage(handle, image, progress);
     VELMO_Close(handle);
     ClearInterrupt();
+    sigaction(SIGINT, &before, nullptr);
     EXPECT_TRUE(result.interrupted);
     EXPECT_EQ(result.code, RC_OK);
     EXPECT_EQ(result.pagesWritten, 2u);
