@@ -53,7 +53,7 @@ test_job() {
   build default
   ctest --preset default
   # ThreadSanitizer build of the tests that run several threads.
-  build tsan d2xx_threads_test dlgdemo_run_thread_test
+  build tsan d2xx_threads_test dlgdemo_run_thread_test link_threads_test
   ctest --preset tsan
   # libFuzzer targets, a short fixed run each.
   if [ -f tests/fuzz/CMakeLists.txt ]; then
