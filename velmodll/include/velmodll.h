@@ -45,8 +45,10 @@
 
 #if defined(_WIN32)
 #define VELMO_CALL __stdcall
+/* The DLL's exports and ordinals come from velmodll.def alone: a dllexport
+   would add the decorated 32-bit names (VELMO_Close@4) beside them. */
 #if defined(VELMODLL_BUILD)
-#define VELMO_API __declspec(dllexport)
+#define VELMO_API
 #else
 #define VELMO_API __declspec(dllimport)
 #endif
@@ -439,6 +441,24 @@ VELMO_API int32_t VELMO_CALL VELMO_SetEventStr(FT_HANDLE handle, const char *pro
  * Parameter dictionary: 164 named parameters, looked up by exact,
  * case-sensitive name; a null name is not in the dictionary. No device.
  * --------------------------------------------------------------------- */
+
+/*
+ * Type codes (VELMO_GetParamType, VELMO_GetParamOption). A parameter of 2
+ * or 4 words takes its address and the 1 or 3 addresses that follow; the
+ * text commands send it as ACCESS_32 or ACCESS_64, every other type as one
+ * ACCESS_16 word.
+ */
+enum {
+    VELMO_TYPE_REFERENCE = 0, /* 1 word: another parameter's address (gear, out1ptr ...) */
+    VELMO_TYPE_COMMAND = 1,   /* 1 word: a command or flag word (mov, home, proffin ...) */
+    VELMO_TYPE_UINT = 2,      /* 1 word, unsigned 16 bits */
+    VELMO_TYPE_INT = 3,       /* 1 word, signed 16 bits */
+    VELMO_TYPE_ULONG = 4,     /* 2 words, unsigned 32 bits, low word first */
+    VELMO_TYPE_LONG = 5,      /* 2 words, signed 32 bits, low word first */
+    VELMO_TYPE_DOUBLE = 6,    /* 4 words, 64 bits (no named parameter has it) */
+    VELMO_TYPE_BLOCK = 7,     /* a run of words (no named parameter has it) */
+    VELMO_TYPE_UNKNOWN = 8    /* the name is not in the dictionary */
+};
 
 /* Looks a name up. Returns 1 when found, storing its address, type code
  * (0-8) and its read-only and global flags; 0 when not, with *address = -1,
