@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace velmo::test {
@@ -117,6 +119,46 @@ TEST_F(ThreadsTest, TwoThreadsOnOneDeviceGetTheirOwnReplies) {
         }
         ExpectNoProtocolErrors(device, name);
     }
+}
+
+// The notification target switched on and off while another thread's
+// transfers notify it: each record that arrives is whole.
+TEST_F(ThreadsTest, NotificationTargetChangesBesideTransfers) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    // The target is on for the writer's first call at least; then the main
+    // thread switches it off and on until the writer is done.
+    VELMO_SethWnd(VELMO_NOTIFY_FD(fds[1]));
+    std::atomic<int> failures{0};
+    std::atomic<int> calls{0};
+    std::thread writer([&] {
+        for (int call = 0; call < kCalls; ++call, ++calls) {
+            int32_t value = ValueOf(0, call);
+            if (VELMO_SetParam(m_devices[0].handle, 1, kAddress, &value, ACCESS_32, 0) != RC_OK) ++failures;
+        }
+    });
+    size_t records = 0;
+    const auto drain = [&] {
+        VELMO_NOTIFY_RECORD record{};
+        while (read(fds[0], &record, sizeof record) == static_cast<ssize_t>(sizeof record)) {
+            EXPECT_EQ(record.message, static_cast<uint32_t>(VELMO_NOTIFY_MESSAGE));
+            EXPECT_TRUE(record.direction == VELMO_NOTIFY_SENT || record.direction == VELMO_NOTIFY_RECEIVED);
+            ++records;
+        }
+    };
+    while (calls == 0) std::this_thread::yield();
+    for (bool on = false; calls < kCalls; on = !on) {
+        VELMO_SethWnd(on ? VELMO_NOTIFY_FD(fds[1]) : nullptr);
+        drain();
+    }
+    writer.join();
+    VELMO_SethWnd(nullptr);
+    drain();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_GT(records, 0u);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 }  // namespace
