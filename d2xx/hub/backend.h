@@ -1,11 +1,16 @@
-// A backend of the hub: one kind of device (real bridges, virtual
-// controllers) behind the FT_* operations. The hub keeps the device list and
-// the handles; a backend only enumerates and talks to its own devices.
-// Every entry is called with the hub's lock held.
+// A backend of the hub: one kind of device behind the FT_* operations. The
+// hub keeps the device list and the handles; a backend only enumerates and
+// talks to its own devices. Backends register themselves (Registration);
+// the hub names none of them.
+//
+// Locks: Enumerate and Backend::Open are called with the hub's table lock
+// held; the calls of an OpenDevice with that handle's own lock held, never
+// the table lock, so devices run their transfers in parallel. A backend
+// whose devices share state guards it itself.
 #pragma once
 
 #include "velmo_d2xx.h"
-#include "velmo_virtual.h"
+#include "velmo_d2xx_record.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +18,9 @@
 #include <vector>
 
 namespace velmo::hub {
+
+using d2xx::Call;
+using d2xx::Transfer;
 
 struct ListedDevice {
     std::string description;  // at most FT_STRING_MAX - 1 bytes
@@ -42,11 +50,11 @@ public:
     virtual FT_STATUS EeProgram(const FT_PROGRAM_DATA &data) = 0;
     virtual FT_STATUS Close() = 0;
 
-    // Devices that record and fake their calls (the virtual controllers)
-    // override these; a real bridge does neither. The hub asks for a fault
-    // before each call and hands over the record of each call made.
-    virtual std::optional<InjectedFault> TakeFault(vc::Call) { return std::nullopt; }
-    virtual void Record(const vc::Transfer &) {}
+    // Devices that fake faults (the virtual controllers) override TakeFault;
+    // the hub asks before each call. Record gets the record of each call
+    // made, for a device that keeps a log of its own.
+    virtual std::optional<InjectedFault> TakeFault(Call) { return std::nullopt; }
+    virtual void Record(const Transfer &) {}
 };
 
 class Backend {
@@ -60,15 +68,22 @@ public:
 
     // A fault armed on a listed device for a call made without a handle
     // (FT_Open, FT_OpenEx, FT_ListDevices), and the record of such a call.
-    virtual std::optional<InjectedFault> TakeFault(const ListedDevice &, vc::Call) { return std::nullopt; }
-    virtual void Record(const ListedDevice &, const vc::Transfer &) {}
+    virtual std::optional<InjectedFault> TakeFault(const ListedDevice &, Call) { return std::nullopt; }
+    virtual void Record(const ListedDevice &, const Transfer &) {}
 };
 
-// Registered backends in list order: the USB bridges first (when built),
-// then the virtual controllers.
-std::vector<Backend *> &Backends();
-// Called once before the first FT_* call; defined by the USB backend when it
-// is built, else returns nullptr.
-Backend *UsbBackend();
+// Lower orders are listed first: real bridges, then the controllers of a
+// simulator, then in-process virtual controllers.
+namespace list_order {
+constexpr int kBridges = 0;
+constexpr int kSimulator = 1;
+constexpr int kVirtual = 2;
+}  // namespace list_order
+
+// A backend registers itself with a static object of this type in its own
+// source, so that building it in is all it takes to list its devices.
+struct Registration {
+    Registration(Backend &backend, int listOrder);
+};
 
 }  // namespace velmo::hub

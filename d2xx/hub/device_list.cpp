@@ -1,22 +1,39 @@
 #include "hub/device_list.h"
-#include "virtual/virtual_backend.h"
+
+#include <algorithm>
 
 namespace velmo::hub {
+namespace {
 
-std::vector<Backend *> &Backends() {
-    static std::vector<Backend *> backends = [] {
-        std::vector<Backend *> list;
-        if (Backend *usb = UsbBackend()) list.push_back(usb);
-        list.push_back(vc::VirtualBackend());
-        return list;
-    }();
+struct Registered {
+    Backend *backend;
+    int listOrder;
+};
+
+// Filled by the backends' static registrations, before any FT_* call.
+std::vector<Registered> &Backends() {
+    static std::vector<Registered> backends;
     return backends;
+}
+
+}  // namespace
+
+Registration::Registration(Backend &backend, int listOrder) {
+    auto &backends = Backends();
+    const auto at = std::upper_bound(backends.begin(), backends.end(), listOrder,
+                                     [](int order, const Registered &r) { return order < r.listOrder; });
+    backends.insert(at, Registered{&backend, listOrder});
+}
+
+std::mutex &TableMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 std::vector<Entry> ListAll() {
     std::vector<Entry> entries;
-    for (Backend *backend : Backends())
-        for (ListedDevice &device : backend->Enumerate()) entries.push_back({backend, std::move(device)});
+    for (const Registered &r : Backends())
+        for (ListedDevice &device : r.backend->Enumerate()) entries.push_back({r.backend, std::move(device)});
     return entries;
 }
 

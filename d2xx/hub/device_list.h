@@ -1,8 +1,9 @@
-// The device list: every backend's devices, in backend order.
+// The device list: every registered backend's devices, in list order.
 #pragma once
 
 #include "hub/backend.h"
 
+#include <mutex>
 #include <vector>
 
 namespace velmo::hub {
@@ -12,6 +13,11 @@ struct Entry {
     ListedDevice device;
 };
 
+// The device table's lock: held for listing, opening and closing, never
+// across a transfer.
+std::mutex &TableMutex();
+
+// Call with TableMutex() held.
 std::vector<Entry> ListAll();
 
 }  // namespace velmo::hub

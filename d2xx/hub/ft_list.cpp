@@ -2,7 +2,6 @@
 // location by index, or all of them.
 #include "hub/device_list.h"
 #include "hub/transfer_log.h"
-#include "virtual/registry.h"
 
 #include <cstring>
 
@@ -25,10 +24,10 @@ const std::string &StringOf(const ListedDevice &device, DWORD what) {
 // A fault armed on any listed device answers the listing.
 std::optional<FT_STATUS> ListFault(const std::vector<Entry> &entries) {
     for (const Entry &e : entries) {
-        if (auto fault = e.backend->TakeFault(e.device, vc::Call::ListDevices)) {
-            vc::Transfer t = MakeTransfer(vc::Call::ListDevices);
+        if (auto fault = e.backend->TakeFault(e.device, Call::ListDevices)) {
+            Transfer t = MakeTransfer(Call::ListDevices);
             t.status = fault->status;
-            e.backend->Record(e.device, t);
+            Record(*e.backend, e.device, t);
             return fault->status;
         }
     }
@@ -67,7 +66,7 @@ FT_STATUS All(const std::vector<Entry> &entries, PVOID pArg1, PVOID pArg2, DWORD
 using namespace velmo::hub;
 
 extern "C" FT_API FT_STATUS FT_CALL FT_ListDevices(PVOID pArg1, PVOID pArg2, DWORD Flags) {
-    std::lock_guard<std::recursive_mutex> lock(velmo::vc::HubMutex());
+    std::lock_guard<std::mutex> lock(TableMutex());
     const std::vector<Entry> entries = ListAll();
     if (auto status = ListFault(entries)) return *status;
 

@@ -2,29 +2,29 @@
 #include "hub/device_list.h"
 #include "hub/handles.h"
 #include "hub/transfer_log.h"
-#include "virtual/registry.h"
 
 #include <string_view>
 
 namespace velmo::hub {
 namespace {
 
-FT_STATUS OpenEntry(const Entry &entry, vc::Call call, FT_HANDLE *pHandle) {
-    vc::Transfer t = MakeTransfer(call);
+// Call with TableMutex() held.
+FT_STATUS OpenEntry(const Entry &entry, Call call, FT_HANDLE *pHandle) {
+    Transfer t = MakeTransfer(call);
     if (auto fault = entry.backend->TakeFault(entry.device, call)) {
         t.status = fault->status;
-        entry.backend->Record(entry.device, t);
+        Record(*entry.backend, entry.device, t);
         return t.status;
     }
     OpenDevice *opened = nullptr;
     t.status = entry.backend->Open(entry.device, opened);
     if (t.status != FT_OK || opened == nullptr) {
         if (t.status == FT_OK) t.status = FT_DEVICE_NOT_OPENED;
-        entry.backend->Record(entry.device, t);
+        Record(*entry.backend, entry.device, t);
         return t.status;
     }
     t.handle = AddHandle(entry.backend, entry.device, opened);
-    opened->Record(t);
+    Record(*opened, t);
     *pHandle = t.handle;
     return FT_OK;
 }
@@ -44,10 +44,9 @@ bool Matches(const ListedDevice &device, PVOID pArg1, DWORD flags) {
 }  // namespace velmo::hub
 
 using namespace velmo::hub;
-using velmo::vc::Call;
 
 extern "C" FT_API FT_STATUS FT_CALL FT_Open(int deviceNumber, FT_HANDLE *pHandle) {
-    std::lock_guard<std::recursive_mutex> lock(velmo::vc::HubMutex());
+    std::lock_guard<std::mutex> lock(TableMutex());
     if (pHandle == nullptr) return FT_INVALID_PARAMETER;
     *pHandle = nullptr;
     const std::vector<Entry> entries = ListAll();
@@ -58,7 +57,7 @@ extern "C" FT_API FT_STATUS FT_CALL FT_Open(int deviceNumber, FT_HANDLE *pHandle
 // Opens the first matching device that can be opened; when every match
 // fails, the last failure is the answer.
 extern "C" FT_API FT_STATUS FT_CALL FT_OpenEx(PVOID pArg1, DWORD Flags, FT_HANDLE *pHandle) {
-    std::lock_guard<std::recursive_mutex> lock(velmo::vc::HubMutex());
+    std::lock_guard<std::mutex> lock(TableMutex());
     if (pHandle == nullptr) return FT_INVALID_PARAMETER;
     *pHandle = nullptr;
     if (Flags != FT_OPEN_BY_SERIAL_NUMBER && Flags != FT_OPEN_BY_DESCRIPTION && Flags != FT_OPEN_BY_LOCATION)
@@ -73,23 +72,28 @@ extern "C" FT_API FT_STATUS FT_CALL FT_OpenEx(PVOID pArg1, DWORD Flags, FT_HANDL
     return status;
 }
 
+// The handle leaves the table only once its device is closed, so a call
+// still running on it finishes first and a failed close (a fault) leaves it
+// open.
 extern "C" FT_API FT_STATUS FT_CALL FT_Close(FT_HANDLE ftHandle) {
-    std::lock_guard<std::recursive_mutex> lock(velmo::vc::HubMutex());
-    velmo::vc::Transfer t = MakeTransfer(Call::Close, ftHandle);
-    Handle *handle = FindHandle(ftHandle);
-    if (handle == nullptr) {
+    Transfer t = MakeTransfer(Call::Close, ftHandle);
+    const std::shared_ptr<Handle> handle = FindHandle(ftHandle);
+    std::unique_lock<std::mutex> lock;
+    if (handle != nullptr) lock = std::unique_lock<std::mutex>(handle->lock);
+    if (handle == nullptr || handle->closed) {
         t.status = FT_INVALID_HANDLE;
         RecordStray(t);
         return t.status;
     }
-    // A failed close (a fault) leaves the handle open.
     if (auto fault = handle->open->TakeFault(Call::Close)) {
         t.status = fault->status;
-        handle->open->Record(t);
+        Record(*handle->open, t);
         return t.status;
     }
     t.status = handle->open->Close();
-    handle->open->Record(t);
+    handle->closed = true;
+    Record(*handle->open, t);
+    lock.unlock();
     RemoveHandle(ftHandle);
     return t.status;
 }

@@ -4,7 +4,6 @@
 // the record of the call to the device.
 #include "hub/handles.h"
 #include "hub/transfer_log.h"
-#include "virtual/registry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,12 +11,14 @@
 namespace velmo::hub {
 namespace {
 
-using vc::Call;
-using vc::Transfer;
-
+// Holds the handle's own lock for the whole call.
 class Guarded {
 public:
-    Guarded(FT_HANDLE handle, Call call) : m_lock(vc::HubMutex()), m_handle(FindHandle(handle)) {
+    Guarded(FT_HANDLE handle, Call call) : m_handle(FindHandle(handle)) {
+        if (m_handle != nullptr) {
+            m_lock = std::unique_lock<std::mutex>(m_handle->lock);
+            if (m_handle->closed) m_handle = nullptr;
+        }
         m_transfer.call = call;
         m_transfer.handle = handle;
     }
@@ -32,14 +33,14 @@ public:
     Transfer &Record() { return m_transfer; }
     FT_STATUS Done(FT_STATUS status) {
         m_transfer.status = status;
-        m_handle->open->Record(m_transfer);
+        hub::Record(*m_handle->open, m_transfer);
         return status;
     }
     std::optional<InjectedFault> Fault() { return m_handle->open->TakeFault(m_transfer.call); }
 
 private:
-    std::lock_guard<std::recursive_mutex> m_lock;
-    Handle *m_handle;
+    std::shared_ptr<Handle> m_handle;
+    std::unique_lock<std::mutex> m_lock;
     Transfer m_transfer;
 };
 
@@ -54,7 +55,6 @@ FT_STATUS Simple(Guarded &g, Op op) {
 }  // namespace velmo::hub
 
 using namespace velmo::hub;
-using velmo::vc::Call;
 
 extern "C" FT_API FT_STATUS FT_CALL FT_Read(FT_HANDLE ftHandle, LPVOID lpBuffer, DWORD dwBytesToRead,
                                             LPDWORD lpBytesReturned) {

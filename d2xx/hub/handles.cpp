@@ -1,7 +1,9 @@
 #include "hub/handles.h"
+#include "hub/device_list.h"
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace velmo::hub {
 namespace {
@@ -12,7 +14,7 @@ constexpr uintptr_t kFirstHandle = 0x10000;
 constexpr uintptr_t kHandleStep = 0x10;
 
 struct Table {
-    std::map<uintptr_t, Handle> open;
+    std::map<uintptr_t, std::shared_ptr<Handle>> open;
     uintptr_t next = kFirstHandle;
 };
 
@@ -29,26 +31,44 @@ FT_HANDLE AddHandle(Backend *backend, const ListedDevice &device, OpenDevice *op
     Table &t = Handles();
     const uintptr_t key = t.next;
     t.next += kHandleStep;
-    t.open[key] = Handle{backend, device, std::unique_ptr<OpenDevice>(open)};
+    auto handle = std::make_shared<Handle>();
+    handle->backend = backend;
+    handle->device = device;
+    handle->open.reset(open);
+    t.open[key] = std::move(handle);
     return reinterpret_cast<FT_HANDLE>(key);
 }
 
-Handle *FindHandle(FT_HANDLE handle) {
+std::shared_ptr<Handle> FindHandle(FT_HANDLE handle) {
+    std::lock_guard<std::mutex> lock(TableMutex());
     auto it = Handles().open.find(Key(handle));
-    return it == Handles().open.end() ? nullptr : &it->second;
+    return it == Handles().open.end() ? nullptr : it->second;
 }
 
-void RemoveHandle(FT_HANDLE handle) { Handles().open.erase(Key(handle)); }
+void RemoveHandle(FT_HANDLE handle) {
+    std::lock_guard<std::mutex> lock(TableMutex());
+    Handles().open.erase(Key(handle));
+}
 
 void CloseHandlesOf(Backend *backend) {
-    auto &open = Handles().open;
-    for (auto it = open.begin(); it != open.end();) {
-        if (it->second.backend == backend) {
-            it->second.open->Close();
-            it = open.erase(it);
-        } else {
-            ++it;
+    std::vector<std::shared_ptr<Handle>> closing;
+    {
+        std::lock_guard<std::mutex> lock(TableMutex());
+        auto &open = Handles().open;
+        for (auto it = open.begin(); it != open.end();) {
+            if (it->second->backend == backend) {
+                closing.push_back(it->second);
+                it = open.erase(it);
+            } else {
+                ++it;
+            }
         }
+    }
+    for (const auto &handle : closing) {
+        std::lock_guard<std::mutex> lock(handle->lock);
+        if (handle->closed) continue;
+        handle->open->Close();
+        handle->closed = true;
     }
 }
 

@@ -6,6 +6,12 @@
  * (velmo_virtual.h), behind the published D2XX function names, argument
  * lists and status values. Any library that provides these 11 functions
  * with the same statuses can stand in its place at load time.
+ *
+ * Threads: every function may be called from any thread. Calls on one
+ * handle are serialised (FT_Close waits for a call in flight on its handle,
+ * which is invalid afterwards); calls on different devices run in parallel.
+ * Listing, opening and closing share the device table's lock, which no
+ * transfer holds.
  */
 #ifndef VELMO_D2XX_H
 #define VELMO_D2XX_H

@@ -5,12 +5,14 @@
 // memories, step their clock, inject faults and read back every FT_* call.
 // velmodll never uses this header: it only sees the FT_* functions.
 //
-// Every function here is safe to call from any thread; it takes the same
-// lock as the FT_* functions, so a call never overlaps a transfer.
+// Every function here is safe to call from any thread; it takes the lock of
+// the virtual controllers, which their FT_* calls take too, so a call never
+// overlaps a transfer of a virtual controller.
 #ifndef VELMO_VIRTUAL_H
 #define VELMO_VIRTUAL_H
 
 #include "velmo_d2xx.h"
+#include "velmo_d2xx_record.h"
 
 #include <cstdint>
 #include <string>
@@ -137,21 +139,11 @@ VELMO_VC_API uint64_t DeviceTimeMicros(DeviceId id);
 
 // ---------------------------------------------------------------- log
 
-enum class Call { Open, OpenEx, ListDevices, Close, Read, Write, Purge, SetTimeouts, ResetDevice, EeRead, EeProgram };
-VELMO_VC_API const char *CallName(Call call);
-
-// One FT_* call that reached a virtual controller (calls with a handle of
-// this device, and FT_Open/FT_OpenEx that opened it).
-struct Transfer {
-    Call call;
-    FT_HANDLE handle = nullptr;
-    uint32_t arg1 = 0;  // bytes asked (Read/Write), mask (Purge), read time-out
-    uint32_t arg2 = 0;  // write time-out (SetTimeouts)
-    uint32_t done = 0;  // bytes reported as read or written
-    FT_STATUS status = FT_OK;
-    std::vector<uint8_t> out;  // bytes the controller took (Write: only those accepted)
-    std::vector<uint8_t> in;   // bytes handed back (Read)
-};
+// The record of one FT_* call (velmo_d2xx_record.h); each controller logs the
+// calls with a handle of it, and FT_Open/FT_OpenEx that opened it.
+using d2xx::Call;
+using d2xx::CallName;
+using d2xx::Transfer;
 // Calls on handles that belong to no device (null, closed, unknown, or of a
 // removed controller) are kept in a separate log, so tests can see they were
 // made. Each log keeps its last 100000 entries, so that programs streaming

@@ -1,7 +1,7 @@
 // The real bridges: FTDI USB-to-FIFO and USB-to-serial bridges found
 // through libusb and driven through libftdi1, one listed device per bridge
 // interface.
-#include "hub/backend.h"
+#include "usb/usb_backend.h"
 #include "usb/bridge_address.h"
 #include "usb/ftdi_status.h"
 #include "usb/usb_device.h"
@@ -170,11 +170,15 @@ private:
 }  // namespace
 }  // namespace velmo::usb
 
-namespace velmo::hub {
+namespace velmo::usb {
 
-Backend *UsbBackend() {
-    static usb::BridgeBackend backend;
-    return &backend;
+hub::Backend &Bridges() {
+    static BridgeBackend backend;
+    return backend;
 }
 
-}  // namespace velmo::hub
+namespace {
+const hub::Registration kRegistered(Bridges(), hub::list_order::kBridges);
+
+}  // namespace
+}  // namespace velmo::usb

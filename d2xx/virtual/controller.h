@@ -50,9 +50,9 @@ struct Controller {
     uint32_t shortReadBytes = 0;
 };
 
-// nullptr for an id that is not (or no longer) a controller. Hub lock held.
+// nullptr for an id that is not (or no longer) a controller. Model lock held.
 Controller *FindController(DeviceId id);
-// Every controller, in list order. Hub lock held.
+// Every controller, in list order. Model lock held.
 const std::vector<std::unique_ptr<Controller>> &AllControllers();
 
 }  // namespace velmo::vc

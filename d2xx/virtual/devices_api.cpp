@@ -49,49 +49,50 @@ Machine *FindMachine(DeviceId id) {
 }
 
 DeviceId AddController(const DeviceInfo &info) {
-    Lock lock(HubMutex());
+    Lock lock(ModelMutex());
     return Devices().Add(info);
 }
 
 void RemoveController(DeviceId id) {
-    Lock lock(HubMutex());
+    Lock lock(ModelMutex());
     auto &list = Devices().controllers;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto &c) { return c->id == id; }), list.end());
 }
 
 void ResetAll() {
-    Lock lock(HubMutex());
+    // Closing takes the hub's locks, which come before this module's.
     hub::CloseHandlesOf(VirtualBackend());
+    Lock lock(ModelMutex());
     Devices().controllers.clear();
     Devices().Add(DeviceInfo{});
     ClearStrayLog();
 }
 
 std::vector<DeviceId> Controllers() {
-    Lock lock(HubMutex());
+    Lock lock(ModelMutex());
     std::vector<DeviceId> ids;
     for (const auto &c : Devices().controllers) ids.push_back(c->id);
     return ids;
 }
 
 DeviceId DefaultController() {
-    Lock lock(HubMutex());
+    Lock lock(ModelMutex());
     const auto &list = Devices().controllers;
     return list.empty() ? kNoDevice : list.front()->id;
 }
 
 void Unplug(DeviceId id) {
-    Lock lock(HubMutex());
+    Lock lock(ModelMutex());
     if (Controller *c = FindController(id)) c->unplugged = true;
 }
 
 void Replug(DeviceId id) {
-    Lock lock(HubMutex());
+    Lock lock(ModelMutex());
     if (Controller *c = FindController(id)) c->unplugged = false;
 }
 
 void ResetController(DeviceId id) {
-    Lock lock(HubMutex());
+    Lock lock(ModelMutex());
     if (Controller *c = FindController(id)) c->bus.Reset();
 }
 

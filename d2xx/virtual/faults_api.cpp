@@ -10,7 +10,7 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 template <class Op>
 void OnBus(DeviceId id, Op op) {
-    Lock lock(HubMutex());
+    Lock lock(ModelMutex());
     if (Controller *c = FindController(id)) op(*c);
 }
 

@@ -10,22 +10,14 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 }
 
-const char *CallName(Call call) {
-    static constexpr const char *kNames[] = {"FT_Open",        "FT_OpenEx",  "FT_ListDevices", "FT_Close",
-                                             "FT_Read",        "FT_Write",   "FT_Purge",       "FT_SetTimeouts",
-                                             "FT_ResetDevice", "FT_EE_Read", "FT_EE_Program"};
-    const auto index = size_t(call);
-    return index < std::size(kNames) ? kNames[index] : "?";
-}
-
 std::vector<Transfer> GetLog(DeviceId id) {
-    Lock lock(HubMutex());
+    Lock lock(ModelMutex());
     Controller *c = FindController(id);
     return c == nullptr ? std::vector<Transfer>{} : c->log.Entries();
 }
 
 void ClearLog(DeviceId id) {
-    Lock lock(HubMutex());
+    Lock lock(ModelMutex());
     if (Controller *c = FindController(id)) c->log.Clear();
 }
 

@@ -9,12 +9,13 @@
 
 namespace velmo::vc {
 
-// The one lock of the d2xx layer: every FT_* call and every control API call
-// holds it.
-std::recursive_mutex &HubMutex();
+// The lock of the virtual controllers: their FT_* calls and every control
+// API call hold it. The hub's locks come first: code holding this one never
+// calls into the hub (see ResetAll).
+std::recursive_mutex &ModelMutex();
 
 // The machine of a virtual controller, or nullptr for an unknown id. Call
-// with HubMutex() held; the pointer stays valid while it is held.
+// with ModelMutex() held; the pointer stays valid while it is held.
 Machine *FindMachine(DeviceId id);
 
 }  // namespace velmo::vc

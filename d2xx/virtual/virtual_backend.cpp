@@ -16,6 +16,8 @@ namespace velmo::vc {
 
 namespace {
 
+using Lock = std::lock_guard<std::recursive_mutex>;
+
 template <size_t N>
 bool Terminated(const char (&text)[N]) {
     return std::find(text, text + N, '\0') != text + N;
@@ -26,6 +28,8 @@ public:
     explicit VirtualPort(DeviceId id) : m_id(id) {}
 
     FT_STATUS Read(uint8_t *buffer, uint32_t bytes, uint32_t &done) override {
+        WaitLatency();
+        Lock lock(ModelMutex());
         done = 0;
         Controller *c = Exchange();
         if (c == nullptr) return FT_IO_ERROR;
@@ -39,6 +43,8 @@ public:
     }
 
     FT_STATUS Write(const uint8_t *buffer, uint32_t bytes, uint32_t &done) override {
+        WaitLatency();
+        Lock lock(ModelMutex());
         done = 0;
         Controller *c = Exchange();
         if (c == nullptr) return FT_IO_ERROR;
@@ -49,6 +55,7 @@ public:
     }
 
     FT_STATUS Purge(uint32_t mask) override {
+        Lock lock(ModelMutex());
         Controller *c = Present();
         if (c == nullptr) return FT_IO_ERROR;
         // Writes reach the controller at once, so the transmit queue is
@@ -59,6 +66,7 @@ public:
 
     // A write is taken whole at once, so only the read time-out counts.
     FT_STATUS SetTimeouts(uint32_t readMs, uint32_t) override {
+        Lock lock(ModelMutex());
         Controller *c = Present();
         if (c == nullptr) return FT_IO_ERROR;
         c->readTimeoutMs = readMs;
@@ -66,6 +74,7 @@ public:
     }
 
     FT_STATUS ResetDevice() override {
+        Lock lock(ModelMutex());
         Controller *c = Present();
         if (c == nullptr) return FT_IO_ERROR;
         c->received.clear();
@@ -73,6 +82,7 @@ public:
     }
 
     FT_STATUS EeRead(FT_PROGRAM_DATA &data) override {
+        Lock lock(ModelMutex());
         Controller *c = Present();
         if (c == nullptr) return FT_IO_ERROR;
         data = c->eeprom;
@@ -80,6 +90,7 @@ public:
     }
 
     FT_STATUS EeProgram(const FT_PROGRAM_DATA &data) override {
+        Lock lock(ModelMutex());
         Controller *c = Present();
         if (c == nullptr) return FT_IO_ERROR;
         if (data.Signature1 != 0x00000000 || data.Signature2 != 0xFFFFFFFF || !Terminated(data.Manufacturer) ||
@@ -92,20 +103,23 @@ public:
     }
 
     FT_STATUS Close() override {
+        Lock lock(ModelMutex());
         if (Controller *c = FindController(m_id)) c->open = false;
         return FT_OK;
     }
 
     std::optional<hub::InjectedFault> TakeFault(Call call) override {
+        Lock lock(ModelMutex());
         Controller *c = FindController(m_id);
         return c == nullptr ? std::nullopt : c->TakeStatusFault(call);
     }
 
     void Record(const Transfer &t) override {
+        Lock lock(ModelMutex());
         if (Controller *c = FindController(m_id))
             c->log.Add(t);
         else
-            hub::RecordStray(t);
+            hub::AddStray(t);
     }
 
 private:
@@ -116,15 +130,23 @@ private:
         c->CatchUp();
         return c;
     }
-    // The same for a USB exchange, which also costs its latency and, in
-    // manual mode, the fixed device time per exchange.
+    // The same for a USB exchange, which in manual mode also costs the
+    // fixed device time per exchange.
     Controller *Exchange() {
         Controller *c = Present();
         if (c == nullptr) return nullptr;
-        if (c->clock.exchangeDelayMicros > 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(c->clock.exchangeDelayMicros));
         if (c->clock.Mode() == ClockMode::Manual) c->Advance(c->clock.perExchangeMicros);
         return c;
+    }
+    // The emulated USB latency of an exchange, spent without the model's
+    // lock so that other controllers go on meanwhile.
+    void WaitLatency() {
+        uint64_t micros = 0;
+        {
+            Lock lock(ModelMutex());
+            if (Controller *c = FindController(m_id)) micros = c->clock.exchangeDelayMicros;
+        }
+        if (micros > 0) std::this_thread::sleep_for(std::chrono::microseconds(micros));
     }
 
     DeviceId m_id;
@@ -133,6 +155,7 @@ private:
 class Backend final : public hub::Backend {
 public:
     std::vector<hub::ListedDevice> Enumerate() override {
+        Lock lock(ModelMutex());
         std::vector<hub::ListedDevice> listed;
         for (const auto &c : AllControllers()) {
             if (c->unplugged) continue;
@@ -142,6 +165,7 @@ public:
     }
 
     FT_STATUS Open(const hub::ListedDevice &device, hub::OpenDevice *&opened) override {
+        Lock lock(ModelMutex());
         opened = nullptr;
         Controller *c = FindController(DeviceId(device.key));
         if (c == nullptr || c->unplugged) return FT_DEVICE_NOT_FOUND;
@@ -154,11 +178,13 @@ public:
     }
 
     std::optional<hub::InjectedFault> TakeFault(const hub::ListedDevice &device, Call call) override {
+        Lock lock(ModelMutex());
         Controller *c = FindController(DeviceId(device.key));
         return c == nullptr ? std::nullopt : c->TakeStatusFault(call);
     }
 
     void Record(const hub::ListedDevice &device, const Transfer &t) override {
+        Lock lock(ModelMutex());
         if (Controller *c = FindController(DeviceId(device.key))) c->log.Add(t);
     }
 };
@@ -169,5 +195,9 @@ hub::Backend *VirtualBackend() {
     static Backend backend;
     return &backend;
 }
+
+namespace {
+const hub::Registration kRegistered(*VirtualBackend(), hub::list_order::kVirtual);
+}  // namespace
 
 }  // namespace velmo::vc

@@ -76,8 +76,10 @@ TEST_F(Console, ReadIsPrintedByTheTypeOfTheParameterRead) {
 TEST_F(Console, ExecReportsEveryFailureAndGoesOn) {
     EXPECT_EQ(Velmo({"exec", "wr curvel 10 0", "hello", "wr tgvel 5"}), kExitFailed);
     EXPECT_EQ(m_out.str(),
-              "wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the request was refused before anything was sent)\n"
-              "hello  error 7 RC_BAD_ARGUMENT (the request was refused before anything was sent): "
+              "wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the request was refused: nothing was sent, or an event program "
+              "was left disabled)\n"
+              "hello  error 7 RC_BAD_ARGUMENT (the request was refused: nothing was sent, or an event program was left "
+              "disabled): "
               "not a wr, rd, wt or LD line\n"
               "wr tgvel 5  ok\n");
 }
@@ -126,13 +128,14 @@ TEST_F(Console, RunNamesTheLineOfEveryFailure) {
                                   "rd maxvel 1\n"
                                   "rd nosuch");
     EXPECT_EQ(Velmo({"run", path}), kExitFailed);
-    EXPECT_EQ(m_out.str(),
-              "2: wr maxvel 20000 1  ok\n" + path +
-                  ":4: wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the request was refused before anything was sent)\n"
-                  "5: rd maxvel 1  = 20000 (0x00004E20)\n" +
-                  path +
-                  ":6: rd nosuch  error 7 RC_BAD_ARGUMENT (the request was refused before anything was sent)\n"
-                  "4 lines sent, 2 failed\n");
+    EXPECT_EQ(m_out.str(), "2: wr maxvel 20000 1  ok\n" + path +
+                               ":4: wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the request was refused: nothing was "
+                               "sent, or an event program was left disabled)\n"
+                               "5: rd maxvel 1  = 20000 (0x00004E20)\n" +
+                               path +
+                               ":6: rd nosuch  error 7 RC_BAD_ARGUMENT (the request was refused: nothing was sent, or "
+                               "an event program was left disabled)\n"
+                               "4 lines sent, 2 failed\n");
 
     EXPECT_EQ(Velmo({"run", File("good.txt", "wr tgvel 1\nwr tgvel 2\n")}), kExitOk);
     EXPECT_EQ(Velmo({"run", (m_dir / "missing.txt").string()}), kExitUsage);

@@ -1,5 +1,6 @@
 # The d2xx library exports the 11 FT_* functions as C names, and besides
-# them only the control API's C++ functions (namespace velmo::vc). Weak
+# them only the C++ functions of the control API (namespace velmo::vc) and of
+# the call record (velmo::d2xx). Weak
 # symbols are the standard library's template instances and are skipped.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -17,7 +18,7 @@ foreach(line IN LISTS lines)
       continue()
     endif()
     if(name MATCHES "^_Z")
-      if(NOT name MATCHES "^_ZN5velmo2vc")
+      if(NOT name MATCHES "^_ZN5velmo(2vc|4d2xx)")
         message(FATAL_ERROR "unexpected C++ export: ${name}")
       endif()
     else()

@@ -1,13 +1,14 @@
-// Calls from several threads at once: every FT_* call and every control API
-// call takes the one lock of the layer, so exchanges on two controllers, a
-// thread that steps clocks and reads logs, and controllers added, opened,
-// unplugged and removed meanwhile never mix.
+// Calls from several threads at once: calls on one handle never overlap,
+// calls on different devices run in parallel, and exchanges on two
+// controllers, a thread that steps clocks and reads logs, and controllers
+// added, opened, unplugged and removed meanwhile never mix.
 #include "velmo_d2xx.h"
 #include "velmo_virtual.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -104,6 +105,81 @@ TEST(ThreadsTest, ExchangesOnTwoControllersAndTheControlApiDoNotMix) {
         EXPECT_EQ(FT_Close(handles[d]), FT_OK);
     }
     vc::ResetAll();
+}
+
+// A status read: the three bytes of a word read of the FIFO status port.
+bool ReadFifoStatus(FT_HANDLE handle) {
+    uint8_t request[3] = {69, 136, 0}, reply[2] = {};
+    DWORD n = 0;
+    return FT_Write(handle, request, 3, &n) == FT_OK && n == 3 && FT_Read(handle, reply, 2, &n) == FT_OK && n == 2;
+}
+
+struct TwoControllers {
+    TwoControllers() {
+        vc::ResetAll();
+        ids[0] = vc::DefaultController();
+        ids[1] = vc::AddController({"Second Controller", "VV000002", 0x0202});
+        char serials[2][9] = {"VV000001", "VV000002"};
+        for (int d = 0; d < 2; ++d) EXPECT_EQ(FT_OpenEx(serials[d], FT_OPEN_BY_SERIAL_NUMBER, &handles[d]), FT_OK);
+    }
+    ~TwoControllers() { vc::ResetAll(); }
+    vc::DeviceId ids[2];
+    FT_HANDLE handles[2] = {};
+};
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kSlowExchange = std::chrono::milliseconds(300);
+
+// One controller answers slowly (its USB latency); the other's exchanges go
+// on at full speed meanwhile instead of queueing behind it.
+TEST(ThreadsTest, ASlowDeviceDoesNotStallAnother) {
+    TwoControllers two;
+    vc::SetExchangeDelay(two.ids[0], uint64_t(std::chrono::microseconds(kSlowExchange).count()));
+    std::atomic<bool> started{false}, returned{false};
+    std::thread slow([&] {
+        started = true;
+        EXPECT_TRUE(ReadFifoStatus(two.handles[0]));
+        returned = true;
+    });
+    while (!started) std::this_thread::yield();
+    int exchanges = 0;
+    Clock::duration longest{};
+    while (!returned) {
+        const auto begin = Clock::now();
+        ASSERT_TRUE(ReadFifoStatus(two.handles[1]));
+        longest = std::max(longest, Clock::now() - begin);
+        ++exchanges;
+    }
+    slow.join();
+    EXPECT_GT(exchanges, 0);
+    EXPECT_LT(longest, kSlowExchange / 3) << exchanges << " exchanges";
+}
+
+// FT_Close waits for a call in flight on the same handle, which finishes
+// whole; the handle is invalid afterwards.
+TEST(ThreadsTest, CloseWaitsForTheCallInFlightOnItsHandle) {
+    TwoControllers two;
+    vc::SetExchangeDelay(two.ids[0], uint64_t(std::chrono::microseconds(kSlowExchange).count()));
+    std::atomic<bool> started{false}, returned{false};
+    std::thread slow([&] {
+        started = true;
+        uint8_t request[3] = {69, 136, 0};
+        DWORD n = 0;
+        EXPECT_EQ(FT_Write(two.handles[0], request, 3, &n), FT_OK);
+        EXPECT_EQ(n, 3u);
+        returned = true;
+    });
+    while (!started) std::this_thread::yield();
+    // Give the write time to be inside its exchange before closing.
+    std::this_thread::sleep_for(kSlowExchange / 10);
+    EXPECT_EQ(FT_Close(two.handles[0]), FT_OK);
+    EXPECT_TRUE(returned);
+    slow.join();
+    uint8_t reply[2] = {};
+    DWORD n = 0;
+    EXPECT_EQ(FT_Read(two.handles[0], reply, 2, &n), FT_INVALID_HANDLE);
+    EXPECT_EQ(FT_Close(two.handles[0]), FT_INVALID_HANDLE);
+    EXPECT_TRUE(ReadFifoStatus(two.handles[1]));
 }
 
 }  // namespace

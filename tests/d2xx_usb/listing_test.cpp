@@ -1,6 +1,6 @@
 // The backend on whatever machine runs the tests: without USB access or
 // bridges it lists nothing, and nothing fails.
-#include "hub/backend.h"
+#include "usb/usb_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,7 @@ namespace velmo::hub {
 namespace {
 
 TEST(UsbListing, ListsTheSameBridgesEachTime) {
-    Backend *usb = UsbBackend();
-    ASSERT_NE(usb, nullptr);
+    Backend *usb = &usb::Bridges();
     const std::vector<ListedDevice> first = usb->Enumerate();
     const std::vector<ListedDevice> second = usb->Enumerate();
     ASSERT_EQ(first.size(), second.size());
@@ -28,7 +27,7 @@ TEST(UsbListing, ABridgeThatIsNotThereIsNotFound) {
     ListedDevice absent;
     absent.key = 0xFFFFFFFFFFFFFFFFu;  // bus 255, six ports 255: no such place
     OpenDevice *opened = nullptr;
-    EXPECT_EQ(UsbBackend()->Open(absent, opened), FT_DEVICE_NOT_FOUND);
+    EXPECT_EQ(usb::Bridges().Open(absent, opened), FT_DEVICE_NOT_FOUND);
     EXPECT_EQ(opened, nullptr);
 }
 

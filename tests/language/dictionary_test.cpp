@@ -1,5 +1,6 @@
 // Order and content of the dictionary, and the first-match lookup.
 #include "dictionary.h"
+#include "velmodll.h"
 
 #include <gtest/gtest.h>
 
@@ -85,11 +86,11 @@ TEST(Dictionary, TypeCountsAndAddressRange) {
         const ParamEntry &entry = kDictionary[i];
         EXPECT_GE(entry.address, 2);
         EXPECT_LE(entry.address, 704);
-        if (entry.type == VELMO_uint)
+        if (entry.type == VELMO_TYPE_UINT)
             ++uints;
-        else if (entry.type == VELMO_long)
+        else if (entry.type == VELMO_TYPE_LONG)
             ++longs;
-        else if (entry.type != TYPE_REFERENCE && entry.type != TYPE_COMMAND)
+        else if (entry.type != VELMO_TYPE_REFERENCE && entry.type != VELMO_TYPE_COMMAND)
             ++others;
     }
     EXPECT_EQ(uints, 39);

@@ -3,7 +3,9 @@
 
 #include "devices.h"
 #include "lines.h"
+#include "plot_verb.h"
 #include "result_text.h"
+#include "sim_verb.h"
 #include "velmodll.h"
 
 #include <fstream>
@@ -21,6 +23,9 @@ const char kUsage[] =
     "  exec [-d DEVICE] [-c CHANNEL] LINE...  send wr, rd, wt and LD lines\n"
     "  run [-d DEVICE] [-c CHANNEL] FILE      send a command file, line by line\n"
     "  event [-d DEVICE] FILE [CHANNEL]       load an event program (EV ... ENDEV)\n"
+    "  sim [--controllers N] [--state FILE] [--socket PATH] [--log FILE.csv]\n"
+    "                                         run the simulator's virtual controllers\n"
+    "  plot FILE.csv -o FILE.svg              draw a simulator motion log\n"
     "  help [VERB]                            this text, or the help of one verb\n"
     "\n"
     "Exit status: 0 when everything succeeded, 1 when a line or program failed,\n"
@@ -229,6 +234,8 @@ const VerbEntry kVerbs[] = {
     {"exec", kExecHelp, true, Exec},
     {"run", kRunHelp, true, RunFile},
     {"event", kEventHelp, true, Event},
+    {"sim", simulator::kSimHelp, false, simulator::RunSim},
+    {"plot", plot::kPlotHelp, false, plot::RunPlot},
 };
 
 const VerbEntry *FindVerb(const std::string &name) {

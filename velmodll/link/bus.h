@@ -1,4 +1,4 @@
-// Bus commands, bus addresses and the one command buffer in which every
+// Bus commands, bus addresses and the command buffer in which every
 // operation assembles its commands before one USB write.
 #pragma once
 
@@ -29,7 +29,7 @@ enum BusAddress : uint16_t {
 
 constexpr uint32_t kCommandBufferBytes = 1024;
 
-// The process-wide command buffer.
+// The calling thread's command buffer.
 uint8_t *CommandBuffer();
 
 // Channel address of a channel flag: its lowest byte 0 selects channel 0.
@@ -45,6 +45,10 @@ void PutStreamByte(int value, uint8_t *buffer, uint32_t &length);
 
 // Sends the first `length` bytes of the buffer in one USB write.
 int32_t SendCommands(FT_HANDLE handle, uint8_t *buffer, uint32_t length);
+// SendCommands for a buffer that ends with a read command: first purges a
+// stale reply off the receive side, and marks the reply stale when the
+// driver reports the send failed although it took every byte.
+int32_t SendRequest(FT_HANDLE handle, uint8_t *buffer, uint32_t length);
 uint8_t ReceiveByte(FT_HANDLE handle, int32_t *result);
 uint16_t ReceiveWord(FT_HANDLE handle, int32_t *result);
 uint32_t ReceiveDword(FT_HANDLE handle, int32_t *result);

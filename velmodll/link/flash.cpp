@@ -3,6 +3,7 @@
 #include "link/flash.h"
 
 #include "link/bus.h"
+#include "link/device_lock.h"
 #include "velmodll.h"
 
 namespace velmo {
@@ -79,6 +80,7 @@ void BuildPageProgram(uint32_t address, uint32_t endAddress, const uint8_t *data
 using namespace velmo;
 
 uint8_t VELMO_CALL VELMO_ReadID25(FT_HANDLE handle, int32_t *result) {
+    const DeviceLock lock(handle);
     int32_t code = FlashSelect(handle);
     if (code == RC_OK) code = FlashSendByte(handle, FLASH_READ_SIGNATURE);
     if (code == RC_OK) code = FlashSendAddress(handle, 0);  // three dummy bytes
@@ -90,6 +92,7 @@ uint8_t VELMO_CALL VELMO_ReadID25(FT_HANDLE handle, int32_t *result) {
 }
 
 int32_t VELMO_CALL VELMO_EraseChip(FT_HANDLE handle) {
+    const DeviceLock lock(handle);
     int32_t result = FlashWriteEnable(handle);
     if (result == RC_OK) result = FlashSelect(handle);
     if (result == RC_OK) result = FlashSendByte(handle, FLASH_CHIP_ERASE);
@@ -98,6 +101,7 @@ int32_t VELMO_CALL VELMO_EraseChip(FT_HANDLE handle) {
 }
 
 int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t address, uint32_t endAddress, const uint8_t *data) {
+    const DeviceLock lock(handle);
     // The data bytes below the end address are read; without data there must
     // be none.
     if (data == nullptr && PageSendsData(address, endAddress)) return RC_BAD_ARGUMENT;
@@ -111,6 +115,7 @@ int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t address, uint
 // later failure ends the wait with its code, and kFlashWaitPolls busy polls
 // end it with 12.
 int32_t VELMO_CALL VELMO_EEPWaitForWrite(FT_HANDLE handle) {
+    const DeviceLock lock(handle);
     for (uint32_t poll = 1; poll <= kFlashWaitPolls; ++poll) {
         int32_t result = RC_OK;
         const uint8_t status = ReadFlashStatus(handle, &result);

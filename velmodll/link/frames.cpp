@@ -59,8 +59,8 @@ T Load(const void *value) {
 }  // namespace
 
 bool FrameFits(int axis, int address, int blockWords) {
-    return axis >= 0 && axis <= kMaxAxis && address >= 0 && address <= kMaxAddress && blockWords >= 1 &&
-           blockWords <= kMaxBlockWords;
+    return axis >= 0 && axis <= kMaxAxis && address >= 0 && blockWords >= 1 && blockWords <= kMaxBlockWords &&
+           address + blockWords - 1 <= kMaxAddress;
 }
 
 bool IsReadAccess(uint32_t access) { return access == ACCESS_16 || access == ACCESS_32 || access == ACCESS_64; }

@@ -29,7 +29,8 @@ enum FrameBase : uint16_t {
 constexpr uint16_t kBlockAddressMark = 0xC000;
 
 // True when axis, address (and block word count, if given) fit their fields
-// and the command buffer; every path refuses other requests with 7.
+// and the command buffer, and a block ends at address 1023 at the latest;
+// every path refuses other requests with 7.
 bool FrameFits(int axis, int address, int blockWords = 1);
 
 // Access kinds: the four single kinds by exact value, any other value with

@@ -1,6 +1,7 @@
 // Numeric parameter access by address: flow control before a frame, the
 // acknowledgement wait after it, resends, and the reply checksum.
 #include "link/bus.h"
+#include "link/device_lock.h"
 #include "link/frames.h"
 #include "velmodll.h"
 
@@ -86,6 +87,7 @@ int WordsOf(uint32_t access) { return access == ACCESS_64 ? 4 : access == ACCESS
 using namespace velmo;
 
 int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel) {
+    const DeviceLock lock(handle);
     if (handle == nullptr) return RC_DEVICE_ERROR;
     // The frames of the 16-, 32- and 64-bit kinds and of a block carry the
     // value; a trigger has none, and a kind that names no frame is refused
@@ -111,6 +113,7 @@ int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void 
 }
 
 int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel) {
+    const DeviceLock lock(handle);
     if (handle == nullptr) return RC_DEVICE_ERROR;
     if (!FrameFits(axis, address) || (value == nullptr && IsReadAccess(access))) return RC_BAD_ARGUMENT;
     VELMO_Purge(handle, kPurgeBoth);

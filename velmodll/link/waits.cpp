@@ -1,6 +1,7 @@
 // The status waits. Each polls without pausing and is bounded by a count of
 // status reads; the counts and codes are in the tables below.
 #include "link/bus.h"
+#include "link/device_lock.h"
 #include "link/status.h"
 #include "velmodll.h"
 
@@ -52,20 +53,24 @@ uint16_t ReadFrameStatus(FT_HANDLE handle, int32_t *result) { return ReadBusWord
 using namespace velmo;
 
 int32_t VELMO_CALL VELMO_WaitForCDFIFONotHalfFull(FT_HANDLE handle, int channel) {
+    const DeviceLock lock(handle);
     return WaitOnFifo(handle, channel, kCdNotHalfFull);
 }
 
 int32_t VELMO_CALL VELMO_WaitForRBFIFONotEmpty(FT_HANDLE handle, int channel) {
+    const DeviceLock lock(handle);
     return WaitOnFifo(handle, channel, kRbNotEmpty);
 }
 
 int32_t VELMO_CALL VELMO_WaitForRBFIFOHalfFull(FT_HANDLE handle, int channel) {
+    const DeviceLock lock(handle);
     return WaitOnFifo(handle, channel, kRbHalfFull);
 }
 
 // Counts each read before testing it: a clear flag counts only on reads 1 to
 // 29, and the 30th read ends the wait with 12 whatever it shows.
 int32_t VELMO_CALL VELMO_WaitForWSISSAME(FT_HANDLE handle, int channel) {
+    const DeviceLock lock(handle);
     const uint16_t mask = IsChannel1(channel) ? CH1_WS_NOT_SAME : CH0_WS_NOT_SAME;
     int32_t result = RC_OK;
     uint16_t status = ReadFrameStatus(handle, &result);
@@ -81,6 +86,7 @@ int32_t VELMO_CALL VELMO_WaitForWSISSAME(FT_HANDLE handle, int channel) {
 
 // Drains the channel's RB FIFO, one word per pass, until its empty flag sets.
 int32_t VELMO_CALL VELMO_WaitForRBFIFOEmpty(FT_HANDLE handle, int channel) {
+    const DeviceLock lock(handle);
     const uint16_t emptyMask = IsChannel1(channel) ? CH1_RB_EMPTY : CH0_RB_EMPTY;
     for (int pass = 0; pass < kDrainPasses; ++pass) {
         int32_t result = RC_OK;

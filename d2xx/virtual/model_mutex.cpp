@@ -1,8 +1,8 @@
-#include "virtual/registry.h"
+#include "registry.h"
 
 namespace velmo::vc {
 
-std::recursive_mutex &HubMutex() {
+std::recursive_mutex &ModelMutex() {
     static std::recursive_mutex mutex;
     return mutex;
 }

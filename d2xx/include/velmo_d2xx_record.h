@@ -1,0 +1,50 @@
+// velmo_d2xx_record.h - the record of FT_* calls that the d2xx layer keeps.
+//
+// Every FT_* call on every device, real bridge or virtual controller, is
+// described by one Transfer. The virtual controllers keep a log of theirs
+// (velmo_virtual.h); a trace sink sees the calls of every backend as they
+// are made, which is how a traffic trace works for real bridges too.
+#ifndef VELMO_D2XX_RECORD_H
+#define VELMO_D2XX_RECORD_H
+
+#include "velmo_d2xx.h"
+
+#include <cstdint>
+#include <vector>
+
+#if defined(_WIN32)
+#define VELMO_D2XX_CPP_API FT_API
+#else
+#define VELMO_D2XX_CPP_API __attribute__((visibility("default")))
+#endif
+
+namespace velmo::d2xx {
+
+enum class Call { Open, OpenEx, ListDevices, Close, Read, Write, Purge, SetTimeouts, ResetDevice, EeRead, EeProgram };
+// "FT_Open", "FT_Read", ...
+VELMO_D2XX_CPP_API const char *CallName(Call call);
+
+// One FT_* call: calls with a handle of a device, FT_Open/FT_OpenEx of it
+// (a failed open with a null handle), and an FT_ListDevices answered by an
+// injected fault.
+struct Transfer {
+    Call call;
+    FT_HANDLE handle = nullptr;
+    uint32_t arg1 = 0;  // bytes asked (Read/Write), mask (Purge), read time-out
+    uint32_t arg2 = 0;  // write time-out (SetTimeouts)
+    uint32_t done = 0;  // bytes reported as read or written
+    FT_STATUS status = FT_OK;
+    std::vector<uint8_t> out;  // bytes the device took (Write: only those accepted)
+    std::vector<uint8_t> in;   // bytes handed back (Read)
+};
+
+// Called after each FT_* call on a device of any backend, on the thread that
+// made it; calls on different devices may reach it from several threads at
+// once. A null sink (the default) turns the trace off. The sink must not
+// make FT_* calls itself.
+using TraceSink = void (*)(const Transfer &transfer, void *context);
+VELMO_D2XX_CPP_API void SetTraceSink(TraceSink sink, void *context);
+
+}  // namespace velmo::d2xx
+
+#endif
