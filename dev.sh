@@ -48,8 +48,13 @@ check_format() {
 
 test_job() {
   check_format
-  # Windows DLL first: the default build's export-table test reads it.
+  # Windows at both widths first. The 64-bit tests run under wine64 (the
+  # build's CTest emulator); the 32-bit tree's tables are read statically
+  # by the default build's windows.dll_exports, as is the 64-bit tree's.
   build mingw
+  ctest --preset mingw
+  build mingw32
+  cmake --preset default -DVELMO_WINDOWS_DLLS="build/mingw/bin/velmodll.dll;build/mingw32/bin/velmodll.dll" >/dev/null
   build default
   # Every test, the Debian packages too (package.debs: cpack, dpkg-deb -c,
   # dpkg -x into a scratch root, consumers built and run against it).

@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#define VELMO_VC_API FT_API
+#if defined(_WIN32) && defined(VELMO_D2XX_BUILD)
+#define VELMO_VC_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define VELMO_VC_API __declspec(dllimport)
 #else
 #define VELMO_VC_API __attribute__((visibility("default")))
 #endif

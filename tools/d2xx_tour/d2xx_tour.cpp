@@ -46,12 +46,12 @@ bool Exchange(FT_HANDLE handle, const char *what, Bytes out, DWORD replyBytes) {
 int ListDevices() {
     DWORD count = 0;
     if (FT_ListDevices(&count, nullptr, FT_LIST_NUMBER_ONLY) != FT_OK) return -1;
-    std::printf("%u device(s)\n", count);
+    std::printf("%lu device(s)\n", static_cast<unsigned long>(count));
     for (DWORD i = 0; i < count; ++i) {
         char description[FT_STRING_MAX] = {}, serial[FT_STRING_MAX] = {};
         FT_ListDevices(reinterpret_cast<PVOID>(uintptr_t(i)), description, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION);
         FT_ListDevices(reinterpret_cast<PVOID>(uintptr_t(i)), serial, FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER);
-        std::printf("  %u: \"%s\" serial %s\n", i, description, serial);
+        std::printf("  %lu: \"%s\" serial %s\n", static_cast<unsigned long>(i), description, serial);
     }
     // The virtual controllers follow the real bridges.
     const size_t virtuals = velmo::vc::Controllers().size();

@@ -43,8 +43,10 @@
 
 #if defined(_WIN32)
 #define VELMO_CALL __stdcall
+/* The DLL's exports and ordinals come from velmodll.def alone: a dllexport
+   would add the decorated 32-bit names (VELMO_Close@4) beside them. */
 #if defined(VELMODLL_BUILD)
-#define VELMO_API __declspec(dllexport)
+#define VELMO_API
 #else
 #define VELMO_API __declspec(dllimport)
 #endif
