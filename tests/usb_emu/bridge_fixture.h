@@ -10,13 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace velmo::usbemu {
 
-class BridgeTest : public ::testing::Test {
+class EmulatedBridge : public ::testing::Test {
 protected:
     void SetUp() override {
         Testbed();

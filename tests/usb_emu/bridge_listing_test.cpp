@@ -16,10 +16,10 @@ struct Listed {
 
 // An FT232H in root port 4 and an FT2232H behind a hub in root port 2, its
 // port 1: listed in the order of their places.
-class TwoBridges : public BridgeTest {
+class TwoBridges : public EmulatedBridge {
 protected:
     void SetUp() override {
-        BridgeTest::SetUp();
+        EmulatedBridge::SetUp();
         m_single = &Plug(Single());
         m_dual = &Plug(DualBridge("EMU2", {2, 1}));
     }
@@ -141,14 +141,14 @@ TEST_F(TwoBridges, AnOpenChannelIsNotOpenedTwice) {
 }
 
 // Every listing sees the bus as it is at that moment.
-TEST_F(BridgeTest, ABridgePluggedInLaterIsListed) {
+TEST_F(EmulatedBridge, ABridgePluggedInLaterIsListed) {
     EXPECT_EQ(Count(), 0u);
     Plug(Single("LATE0001", {3}));
     EXPECT_EQ(Count(), 1u);
     EXPECT_NE(OpenSerial("LATE0001"), nullptr);
 }
 
-TEST_F(BridgeTest, ABridgeGoneWithoutAHotplugEventIsNotListed) {
+TEST_F(EmulatedBridge, ABridgeGoneWithoutAHotplugEventIsNotListed) {
     Bridge &b = Plug(Single("GONE0001", {5}));
     ASSERT_EQ(Count(), 1u);
     Testbed().Unplug(b, false);
@@ -162,7 +162,7 @@ TEST_F(BridgeTest, ABridgeGoneWithoutAHotplugEventIsNotListed) {
 
 // libusb reads no port path for a bridge whose sysfs name has none; it is
 // listed all the same, under a location marked as no place.
-TEST_F(BridgeTest, ABridgeWithoutAPortPathIsListed) {
+TEST_F(EmulatedBridge, ABridgeWithoutAPortPathIsListed) {
     Bridge &b = Plug(Single("NOPATH01", {}));
     ASSERT_EQ(Count(), 1u);
     DWORD location = 0;

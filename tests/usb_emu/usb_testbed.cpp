@@ -161,8 +161,7 @@ private:
                 return EFAULT;
             }
         }
-        Urb u{client, urbData, buffer, 0};
-        std::memcpy(&u.address, arg->data, sizeof u.address);
+        Urb u{client, urbData, buffer, urbData->client_addr};
         const bool bulk = urb->type == USBDEVFS_URB_TYPE_BULK && m_chip.ChannelOf(urb->endpoint) >= 0;
         if (urb->type != USBDEVFS_URB_TYPE_CONTROL && !bulk) {
             Drop(u);

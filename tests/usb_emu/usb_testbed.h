@@ -40,7 +40,8 @@ struct BridgeSpec {
 // An FT2232H-like bridge with two channels, A and B.
 BridgeSpec DualBridge(std::string serial, std::vector<uint8_t> ports);
 
-constexpr size_t kEepromBytes = 256;
+// A 93C46: 128 bytes, seen again at every multiple of 128.
+constexpr size_t kEepromBytes = 128;
 
 // One bridge on the bus. Every member may be called from the test's threads
 // while the host talks to the bridge.
