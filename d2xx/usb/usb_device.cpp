@@ -125,7 +125,7 @@ FT_STATUS UsbDevice::Read(uint8_t *buffer, uint32_t bytes, uint32_t &done) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_readMs);
     for (bool first = true;; first = false) {
         const size_t take = std::min<size_t>(bytes - done, m_received.size() - m_head);
-        std::memcpy(buffer + done, m_received.data() + m_head, take);
+        if (take > 0) std::memcpy(buffer + done, m_received.data() + m_head, take);
         m_head += take;
         done += static_cast<uint32_t>(take);
         const int left = MillisecondsUntil(deadline);
