@@ -56,7 +56,7 @@ test_job() {
   build tsan d2xx_threads_test dlgdemo_run_thread_test
   ctest --preset tsan
   # AddressSanitizer build of the tests over emulated USB bridges.
-  build asan usb_emu_tests
+  build asan usb_emu_tests usb_emu_controller
   ctest --preset asan -L usb_emu
   # libFuzzer targets, a short fixed run each.
   if [ -f tests/fuzz/CMakeLists.txt ]; then

@@ -60,7 +60,7 @@ public:
     virtual void SetPeer(int channel, Peer *peer) = 0;
     virtual void SetEcho(int channel, bool echo) = 0;
 
-    // A stalled channel leaves its bulk transfers unanswered until the host
+    // A stalled channel leaves its IN transfers unanswered until the host
     // gives up on them.
     virtual void SetStalled(int channel, bool stalled) = 0;
     // The channel takes only this many more written bytes, then stalls its
