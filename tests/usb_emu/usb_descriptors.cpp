@@ -8,8 +8,7 @@ void Put16(std::vector<uint8_t> &to, uint16_t value) {
     to.push_back(static_cast<uint8_t>(value >> 8));
 }
 
-std::vector<uint8_t> Device(uint8_t deviceClass, uint16_t vendor, uint16_t product, uint16_t bcdDevice,
-                            bool strings) {
+std::vector<uint8_t> Device(uint8_t deviceClass, uint16_t vendor, uint16_t product, uint16_t bcdDevice, bool strings) {
     std::vector<uint8_t> d = {18, 1};
     Put16(d, 0x0200);
     d.insert(d.end(), {deviceClass, 0, 0, 64});

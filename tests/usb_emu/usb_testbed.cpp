@@ -103,8 +103,8 @@ private:
             if (from == nullptr) return Done(client, EFAULT);
             std::memcpy(&interface, from->data, sizeof interface);
             g_object_unref(from);
-            return Done(client, request == USBDEVFS_CLAIMINTERFACE ? Claim(client, interface)
-                                                                    : Release(client, interface));
+            return Done(client,
+                        request == USBDEVFS_CLAIMINTERFACE ? Claim(client, interface) : Release(client, interface));
         }
         case USBDEVFS_GETDRIVER:
         case USBDEVFS_IOCTL: return Done(client, ENODATA);  // no kernel driver bound
@@ -278,7 +278,7 @@ struct Plugged {
 
 struct UsbTestbed::Impl {
     UMockdevTestbed *testbed = umockdev_testbed_new();
-    std::map<int, int> nextDevnum;     // per bus
+    std::map<int, int> nextDevnum;            // per bus
     std::map<std::string, std::string> hubs;  // sysfs name -> syspath
     std::list<Plugged> bridges;
 
