@@ -6,8 +6,9 @@
 // velmodll never uses this header: it only sees the FT_* functions.
 //
 // Every function here is safe to call from any thread; it takes the lock of
-// the virtual controllers, which their FT_* calls take too, so a call never
-// overlaps a transfer of a virtual controller.
+// the controller it names, which that controller's FT_* calls take too, so a
+// call never overlaps one of its transfers. Different controllers run in
+// parallel.
 #ifndef VELMO_VIRTUAL_H
 #define VELMO_VIRTUAL_H
 
