@@ -56,7 +56,12 @@ test_job() {
   build mingw32
   cmake --preset default -DVELMO_WINDOWS_DLLS="build/mingw/bin/velmodll.dll;build/mingw32/bin/velmodll.dll" >/dev/null
   build default
+  # Every test, the Debian packages too (package.debs: cpack, dpkg-deb -c,
+  # dpkg -x into a scratch root, consumers built and run against it).
   ctest --preset default
+  # The Unix Makefiles generator builds the tree as well as Ninja does.
+  cmake -S . -B build/make -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BENCH=OFF >/dev/null
+  cmake --build build/make -j "$(jobs)"
   # ThreadSanitizer build of the tests that run several threads.
   build tsan d2xx_threads_test dlgdemo_run_thread_test
   ctest --preset tsan

@@ -7,6 +7,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+namespace dlgdemo {
+
 void CellEditor::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason) emit FocusLost();
@@ -110,3 +112,5 @@ void BindCellEditing(QDialog &dialog, PointGrid &grid, CellEditor &editor) {
     QObject::connect(&editor, &CellEditor::FocusLost, &grid, [&grid, &editor] { CommitCellEdit(grid, editor); });
     new CellEditingKeys(dialog, grid, editor);
 }
+
+}  // namespace dlgdemo

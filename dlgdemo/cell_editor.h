@@ -4,8 +4,11 @@
 
 #include <QLineEdit>
 
-class PointGrid;
 class QDialog;
+
+namespace dlgdemo {
+
+class PointGrid;
 
 // The edit box that edits a grid's cells; it reports when it loses the
 // keyboard focus (not to a pop-up menu of its own).
@@ -44,3 +47,5 @@ QString PointLabel(int row);
 // taken by the rule above (in the editor) or consumed (anywhere else), so
 // Enter never presses a button of the dialog.
 void BindCellEditing(QDialog &dialog, PointGrid &grid, CellEditor &editor);
+
+}  // namespace dlgdemo

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
+namespace dlgdemo {
+
 namespace {
 
 constexpr int kAxes = 3;
@@ -86,3 +88,5 @@ bool RunWorker(CommandLayer &layer, const PointSource &points) {
     layer.SetRunActive(false);
     return ok;
 }
+
+}  // namespace dlgdemo

@@ -9,6 +9,8 @@
 #include "command_layer.h"
 #include "point_rows.h"
 
+namespace dlgdemo {
+
 // Goes through the rows again and again while RunActive holds. A pass covers
 // the point rows of the table at the start: 1 to row count - 1, or to row
 // count - 2 when the last row then held no point. A row with an empty cell
@@ -19,3 +21,5 @@ bool RunPoints(CommandLayer &layer, const PointSource &points);
 // The worker's body: profile 1 on X, Y and Z, then RunPoints. Clears
 // RunActive before it returns RunPoints' result.
 bool RunWorker(CommandLayer &layer, const PointSource &points);
+
+}  // namespace dlgdemo

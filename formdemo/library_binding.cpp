@@ -18,7 +18,8 @@ constexpr auto kLibraryFile = "velmodll.dll";
 // The library's own dependency, which the program keeps beside it.
 constexpr auto kDriverFile = "velmo_d2xx.dll";
 #else
-constexpr auto kLibraryFile = "libvelmodll.so";
+// The run-time name (SONAME): the -dev package alone has libvelmodll.so.
+constexpr auto kLibraryFile = "libvelmodll.so.1";
 #endif
 
 // Why `location`, an existing file, did not load. The Windows loader says

@@ -35,10 +35,9 @@ public:
         return ticks;
     }
     // Real-time mode: the ticks the wall clock has completed since the last
-    // catch-up. Manual mode: none.
-    // The part of a microsecond not yet counted stays behind m_lastSync: a
-    // host that calls more often than once a microsecond still sees the
-    // device time keep up with the wall clock.
+    // catch-up. Manual mode: none. The part of a microsecond not yet counted
+    // stays behind m_lastSync, so that the device time keeps up with the wall
+    // clock also for a host that calls more often than once a microsecond.
     uint64_t CatchUp(WallClock::time_point now = WallClock::now()) {
         if (m_mode != ClockMode::RealTime) return 0;
         const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - m_lastSync);

@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+namespace dlgdemo {
+
 namespace {
 
 class CellEditorTest : public DialogTest {
@@ -165,3 +167,5 @@ TEST_F(CellEditorTest, EscapeInTheEditorCancelsTheEditAndOnTheDialogClosesIt) {
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

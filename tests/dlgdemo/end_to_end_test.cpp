@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace dlgdemo {
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 namespace vc = velmo::vc;
@@ -287,3 +289,5 @@ TEST_F(EndToEndTest, TheWorkedRowReachesTheControllerAsFourteenFramesOnChannelOn
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

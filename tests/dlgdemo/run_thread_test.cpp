@@ -15,6 +15,8 @@
 #include <atomic>
 #include <condition_variable>
 
+namespace dlgdemo {
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -333,3 +335,5 @@ TEST_F(RunThreadTest, ClosingDuringARunStopsItClosesTheDeviceAndLeavesNoMessage)
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

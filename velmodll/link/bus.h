@@ -2,30 +2,12 @@
 // operation assembles its commands before one USB write.
 #pragma once
 
+#include "velmo/protocol/bus.h"
 #include "velmo_d2xx.h"
 
 #include <cstdint>
 
 namespace velmo {
-
-enum BusCommandCode : uint8_t {
-    CMD_WRITE_BYTE = 100,
-    CMD_WRITE_WORD = 101,
-    CMD_READ_BYTE = 68,
-    CMD_READ_WORD = 69,
-    CMD_READ_DWORD = 70,
-    CMD_STREAM_BYTE = 96,
-};
-
-enum BusAddress : uint16_t {
-    BUS_FLASH_SELECT = 125,
-    BUS_FLASH_DATA = 126,
-    BUS_RESET = 127,
-    BUS_CHANNEL0 = 128,
-    BUS_CHANNEL1 = 132,
-    BUS_FIFO_STATUS = 136,
-    BUS_FRAME_STATUS = 140,
-};
 
 constexpr uint32_t kCommandBufferBytes = 1024;
 

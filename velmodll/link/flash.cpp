@@ -10,8 +10,6 @@ namespace velmo {
 
 namespace {
 
-constexpr int kSelect = 0;
-constexpr int kRelease = 1;
 constexpr int kDummy = 0;
 // Failed status reads that the wait passes over before it gives up on one.
 constexpr uint32_t kForgivenStatusFailures = 2;
@@ -28,8 +26,8 @@ bool PageSendsData(uint32_t address, uint32_t endAddress) {
 
 }  // namespace
 
-int32_t FlashSelect(FT_HANDLE handle) { return WriteBusByte(handle, BUS_FLASH_SELECT, kSelect); }
-int32_t FlashDeselect(FT_HANDLE handle) { return WriteBusByte(handle, BUS_FLASH_SELECT, kRelease); }
+int32_t FlashSelect(FT_HANDLE handle) { return WriteBusByte(handle, BUS_FLASH_SELECT, kFlashSelectByte); }
+int32_t FlashDeselect(FT_HANDLE handle) { return WriteBusByte(handle, BUS_FLASH_SELECT, kFlashReleaseByte); }
 int32_t FlashSendByte(FT_HANDLE handle, int value) { return WriteBusByte(handle, BUS_FLASH_DATA, value); }
 
 // Shifts a dummy byte out, then reads the byte shifted in.
@@ -64,15 +62,15 @@ int32_t FlashWriteEnable(FT_HANDLE handle) {
 
 void BuildPageProgram(uint32_t address, uint32_t endAddress, const uint8_t *data, uint8_t *buffer, uint32_t &length) {
     length = 0;
-    PutWriteByte(BUS_FLASH_SELECT, kSelect, buffer, length);
+    PutWriteByte(BUS_FLASH_SELECT, kFlashSelectByte, buffer, length);
     PutWriteByte(BUS_FLASH_DATA, FLASH_WRITE_ENABLE, buffer, length);
-    PutWriteByte(BUS_FLASH_SELECT, kRelease, buffer, length);
-    PutWriteByte(BUS_FLASH_SELECT, kSelect, buffer, length);
+    PutWriteByte(BUS_FLASH_SELECT, kFlashReleaseByte, buffer, length);
+    PutWriteByte(BUS_FLASH_SELECT, kFlashSelectByte, buffer, length);
     PutWriteByte(BUS_FLASH_DATA, FLASH_PAGE_PROGRAM, buffer, length);
     for (int shift = 16; shift >= 0; shift -= 8) PutStreamByte(static_cast<int>(address >> shift), buffer, length);
     for (uint32_t i = 0; i < kFlashPageBytes; ++i)
         if (SendsData(address + i, endAddress)) PutStreamByte(data[i], buffer, length);
-    PutWriteByte(BUS_FLASH_SELECT, kRelease, buffer, length);
+    PutWriteByte(BUS_FLASH_SELECT, kFlashReleaseByte, buffer, length);
 }
 
 }  // namespace velmo

@@ -78,7 +78,7 @@ void StoreValue(void *value, uint32_t access, const uint16_t *words) {
     std::memcpy(value, halves, sizeof halves);
 }
 
-int WordsOf(uint32_t access) { return access == ACCESS_64 ? 4 : access == ACCESS_32 ? 2 : 1; }
+int WordsOf(uint32_t access) { return ReadFrameOf(access)->replyWords; }
 
 }  // namespace
 

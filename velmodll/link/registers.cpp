@@ -10,11 +10,6 @@ namespace velmo {
 
 namespace {
 
-constexpr int kResetValue = 0x5A;
-constexpr int kRomSelect = 0x8000;  // plus the 15-bit ROM word address
-constexpr int kRomAddressMask = 0x7FFF;
-constexpr int kStartIFifo = 0;
-
 constexpr std::array<uint8_t, 256> MakeReverseTable() {
     std::array<uint8_t, 256> table{};
     for (int i = 0; i < 256; ++i) {
