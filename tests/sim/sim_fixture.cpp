@@ -111,9 +111,9 @@ void Simulator::Signal(int signal) const {
     if (m_pid > 0) ::kill(m_pid, signal);
 }
 
-int Simulator::Stop() {
+int Simulator::Stop(int signal) {
     if (m_pid <= 0) return -1;
-    ::kill(m_pid, SIGTERM);
+    ::kill(m_pid, signal);
     const int status = ExitStatus(m_pid);
     m_pid = -1;
     return status;

@@ -2,6 +2,7 @@
 // the console run as a program against it.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -41,8 +42,9 @@ public:
 
     bool Ready() const { return m_ready; }
     void Signal(int signal) const;
-    // SIGTERM, then its exit status (-1 when killed by a signal).
-    int Stop();
+    // The signal (SIGTERM unless told), then its exit status (-1 when
+    // killed by a signal).
+    int Stop(int signal = SIGTERM);
 
 private:
     pid_t m_pid = -1;

@@ -419,6 +419,30 @@ TEST(SimulatorState, FlashAndEepromAreKeptAcrossRestarts) {
     ::setenv("VELMO_SIM", "", 1);
 }
 
+TEST(SimulatorState, EveryStopSignalSavesTheState) {
+    TempFolder folder;
+    const std::string socket = folder.Path() + "/sim.sock";
+    ::setenv("VELMO_SIM", socket.c_str(), 1);
+    for (const auto &[signal, name] : {std::pair{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}}) {
+        const std::string state = folder.Path() + "/" + name + ".state";
+        Simulator sim(socket, {"--state", state});
+        ASSERT_TRUE(sim.Ready()) << name;
+        FT_HANDLE handle = OpenBySerial("VV000001");
+        FT_PROGRAM_DATA record{};
+        ASSERT_EQ(FT_EE_Read(handle, &record), FT_OK);
+        std::strcpy(record.Description, name);
+        ASSERT_EQ(FT_EE_Program(handle, &record), FT_OK);
+        // Stopped with the controller still open: the simulator closes it.
+        EXPECT_EQ(sim.Stop(signal), 0) << name;
+        FT_Close(handle);
+        std::ifstream file(state, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.compare(0, 8, "VELMOSIM"), 0) << name;
+        EXPECT_NE(bytes.find(name), std::string::npos) << name;
+    }
+    ::setenv("VELMO_SIM", "", 1);
+}
+
 TEST(SimulatorState, AFileThatIsNotAStateFileIsRefused) {
     TempFolder folder;
     const std::string state = folder.Path() + "/not.state";

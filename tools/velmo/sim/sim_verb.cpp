@@ -20,7 +20,7 @@ const char kSimHelp[] =
     "Runs N virtual controllers (default 1, at most 16) in real time and serves\n"
     "them to every program of this user, which lists them after the real\n"
     "bridges. On a terminal it shows each axis live; otherwise it is quiet.\n"
-    "SIGINT (Ctrl-C) or SIGTERM stops it.\n"
+    "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it.\n"
     "\n"
     "  --controllers N  how many controllers: serials VV000001, VV000002, ...\n"
     "  --state FILE     keep the serial flash and the bridge EEPROM in FILE:\n"
@@ -78,7 +78,7 @@ void OnStopSignal(int) {
     [[maybe_unused]] ssize_t n = ::write(g_wakeWrite, &byte, 1);
 }
 
-// SIGINT and SIGTERM make the pipe readable, so the poll loop sees them
+// SIGINT, SIGTERM and SIGHUP make the pipe readable, so the poll loop sees them
 // whenever they come.
 bool CatchStopSignals(int &wakeRead) {
     int fds[2];
@@ -90,6 +90,7 @@ bool CatchStopSignals(int &wakeRead) {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);  // its terminal closed
     std::signal(SIGPIPE, SIG_IGN);
     return true;
 }
@@ -142,7 +143,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
     for (;;) {
         const auto now = Clock::now();
         if (now >= nextTable) {
-            nextTable += kTablePeriod;
+            while (nextTable <= now) nextTable += kTablePeriod;
             // Nobody reads the transfer logs here; keep them from growing.
             for (int i = 0; i < controllers.Count(); ++i) vc::ClearLog(controllers.Id(i));
             if (live)
