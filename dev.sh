@@ -48,10 +48,20 @@ check_format() {
 
 test_job() {
   check_format
-  # Windows DLL first: the default build's export-table test reads it.
+  # Windows at both widths first. The 64-bit tests run under wine64 (the
+  # build's CTest emulator); the 32-bit tree's tables are read statically
+  # by the default build's windows.dll_exports, as is the 64-bit tree's.
   build mingw
+  ctest --preset mingw
+  build mingw32
+  cmake --preset default -DVELMO_WINDOWS_DLLS="build/mingw/bin/velmodll.dll;build/mingw32/bin/velmodll.dll" >/dev/null
   build default
+  # Every test, the Debian packages too (package.debs: cpack, dpkg-deb -c,
+  # dpkg -x into a scratch root, consumers built and run against it).
   ctest --preset default
+  # The Unix Makefiles generator builds the tree as well as Ninja does.
+  cmake -S . -B build/make -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BENCH=OFF >/dev/null
+  cmake --build build/make -j "$(jobs)"
   # ThreadSanitizer build of the tests that run several threads.
   build tsan d2xx_threads_test dlgdemo_run_thread_test
   ctest --preset tsan

@@ -1,5 +1,9 @@
-# Install rules and the exported package: a host program's CMake project
-# finds the library with find_package(velmodll) and links velmo::velmodll.
+# Install rules, in three components that the Debian packages follow:
+#   runtime   the two shared libraries and the udev rule for the bridges
+#   dev       headers, the .so links, the CMake package and velmodll.pc
+#   programs  the console, the two operator programs and their desktop files
+# A host program's CMake project finds the library with
+# find_package(velmodll) and links velmo::velmodll; others use pkg-config.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -12,15 +16,16 @@ if(NOT WIN32)
 endif()
 
 install(TARGETS d2xx velmodll EXPORT velmodllTargets
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
         INCLUDES DESTINATION ${VELMO_INCLUDE_SUBDIR})
 install(FILES velmodll/include/velmodll.h velmodll/include/velmodll_rc.h
+              ${VELMO_GENERATED_INCLUDE_DIR}/velmodll_version.h
               d2xx/include/velmo_d2xx.h d2xx/include/velmo_d2xx_record.h d2xx/include/velmo_virtual.h
               d2xx/include/velmo_virtual_axes.h
-        DESTINATION ${VELMO_INCLUDE_SUBDIR})
-install(EXPORT velmodllTargets NAMESPACE velmo:: DESTINATION ${VELMO_PACKAGE_DIR})
+        DESTINATION ${VELMO_INCLUDE_SUBDIR} COMPONENT dev)
+install(EXPORT velmodllTargets NAMESPACE velmo:: DESTINATION ${VELMO_PACKAGE_DIR} COMPONENT dev)
 
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/velmodllConfig.cmake
      "include(\${CMAKE_CURRENT_LIST_DIR}/velmodllTargets.cmake)\n")
@@ -28,4 +33,18 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/velmodllConfigVersi
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/velmodllConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/velmodllConfigVersion.cmake
-        DESTINATION ${VELMO_PACKAGE_DIR})
+        DESTINATION ${VELMO_PACKAGE_DIR} COMPONENT dev)
+
+# velmodll.pc names the prefix it is installed under (a package's /usr, or
+# whatever --prefix says), so it is written at install time.
+if(NOT WIN32)
+  set(VELMO_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  install(CODE "
+    set(PROJECT_VERSION ${PROJECT_VERSION})
+    set(CMAKE_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+    set(VELMO_INCLUDE_SUBDIR ${VELMO_INCLUDE_SUBDIR})
+    set(pc \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VELMO_PC_DIR}/velmodll.pc\")
+    message(STATUS \"Installing: \${pc}\")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/velmodll.pc.in \${pc} @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \${pc})" COMPONENT dev)
+endif()

@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+namespace dlgdemo {
+
 namespace {
 
 using K = ControlKind;
@@ -25,3 +27,5 @@ AboutDialog::AboutDialog(QWidget *parent)
     const auto controls = BuildDialog(*this, kTemplate);
     connect(static_cast<QPushButton *>(controls[1]), &QPushButton::clicked, this, &QDialog::accept);
 }
+
+}  // namespace dlgdemo

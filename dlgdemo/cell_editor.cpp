@@ -7,6 +7,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+namespace dlgdemo {
+
 void CellEditor::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason) emit FocusLost();
@@ -52,6 +54,13 @@ void CommitCellEdit(PointGrid &grid, QLineEdit &editor) {
     editor.hide();
 }
 
+// The editor takes back the cell's text first: hiding it moves the focus
+// away, which commits what it holds.
+void CancelCellEdit(PointGrid &grid, QLineEdit &editor) {
+    editor.setText(grid.TextMatrix(grid.Row(), grid.Col()));
+    editor.hide();
+}
+
 void EnterInCellEditor(PointGrid &grid, QLineEdit &editor) {
     const int row = grid.Row();
     CommitCellEdit(grid, editor);
@@ -66,10 +75,11 @@ void EnterInCellEditor(PointGrid &grid, QLineEdit &editor) {
 namespace {
 
 // Sees every key press of the application first and takes Enter within one
-// dialog (not its pop-ups, nor other windows).
-class EnterKeyRule : public QObject {
+// dialog (not its pop-ups, nor other windows), and Escape in its open cell
+// editor; Escape elsewhere keeps the dialog's own meaning.
+class CellEditingKeys : public QObject {
 public:
-    EnterKeyRule(QDialog &dialog, PointGrid &grid, CellEditor &editor)
+    CellEditingKeys(QDialog &dialog, PointGrid &grid, CellEditor &editor)
         : QObject(&dialog), m_dialog(dialog), m_grid(grid), m_editor(editor) {
         qApp->installEventFilter(this);
     }
@@ -78,9 +88,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool inEditor = watched == &m_editor && m_editor.isVisible();
+        if (key == Qt::Key_Escape && inEditor) {
+            CancelCellEdit(m_grid, m_editor);
+            return true;
+        }
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
         if (static_cast<QWidget *>(watched)->window() != &m_dialog) return false;
-        if (watched == &m_editor && m_editor.isVisible()) EnterInCellEditor(m_grid, m_editor);
+        if (inEditor) EnterInCellEditor(m_grid, m_editor);
         return true;
     }
 
@@ -95,5 +110,7 @@ private:
 void BindCellEditing(QDialog &dialog, PointGrid &grid, CellEditor &editor) {
     QObject::connect(&grid, &PointGrid::DoubleClicked, &editor, [&grid, &editor] { ShowCellEditor(grid, editor); });
     QObject::connect(&editor, &CellEditor::FocusLost, &grid, [&grid, &editor] { CommitCellEdit(grid, editor); });
-    new EnterKeyRule(dialog, grid, editor);
+    new CellEditingKeys(dialog, grid, editor);
 }
+
+}  // namespace dlgdemo

@@ -4,8 +4,11 @@
 
 #include <QLineEdit>
 
-class PointGrid;
 class QDialog;
+
+namespace dlgdemo {
+
+class PointGrid;
 
 // The edit box that edits a grid's cells; it reports when it loses the
 // keyboard focus (not to a pop-up menu of its own).
@@ -29,6 +32,8 @@ void InitPointGrid(PointGrid &grid);
 void ShowCellEditor(PointGrid &grid, QLineEdit &editor);
 // Writes the editor's text into the current cell and hides the editor.
 void CommitCellEdit(PointGrid &grid, QLineEdit &editor);
+// Escape in the editor: hides it; the cell keeps its text.
+void CancelCellEdit(PointGrid &grid, QLineEdit &editor);
 // Enter in the editor: commit, append a labelled row when leaving the last
 // row, and open the editor on the cell below.
 void EnterInCellEditor(PointGrid &grid, QLineEdit &editor);
@@ -37,7 +42,10 @@ void EnterInCellEditor(PointGrid &grid, QLineEdit &editor);
 QString PointLabel(int row);
 
 // Wires a dialog's grid and editor: a double-click opens the editor, losing
-// the focus commits, and Enter anywhere in the dialog is taken by the rule
-// above (in the editor) or consumed (anywhere else), so Enter never presses
-// a button of the dialog.
+// the focus commits, Escape in the open editor cancels the edit (and does not
+// reach the dialog, which would close), and Enter anywhere in the dialog is
+// taken by the rule above (in the editor) or consumed (anywhere else), so
+// Enter never presses a button of the dialog.
 void BindCellEditing(QDialog &dialog, PointGrid &grid, CellEditor &editor);
+
+}  // namespace dlgdemo

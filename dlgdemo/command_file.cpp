@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 
+namespace dlgdemo {
+
 void SendCommandFile(QIODevice &file, CommandLayer &layer) {
     while (!file.atEnd()) {
         QByteArray line = file.readLine();  // any length
@@ -11,3 +13,5 @@ void SendCommandFile(QIODevice &file, CommandLayer &layer) {
         layer.SendCommandLine(line.toStdString());
     }
 }
+
+}  // namespace dlgdemo

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace dlgdemo {
+
 namespace {
 
 // "rd %s %d"
@@ -97,3 +99,5 @@ int32_t CommandLayer::RepeatWhileFull(const std::string &line, bool trigger) {
         if (rc != kFifoFull) return rc;
     }
 }
+
+}  // namespace dlgdemo

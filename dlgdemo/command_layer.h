@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace dlgdemo {
+
 class CommandLayer {
 public:
     static constexpr int32_t kFifoFull = RC_COMMAND_FIFO_FULL;
@@ -66,3 +68,5 @@ private:
     std::atomic<FT_HANDLE> m_device{nullptr};  // DeviceHandle
     std::atomic<bool> m_runActive{false};      // RunActive
 };
+
+}  // namespace dlgdemo

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+namespace dlgdemo {
+
 // A plain non-recursive mutex that also knows which thread holds it, so that
 // tests (and the recording library table) can see it is held exactly around
 // each library call. Meets BasicLockable for std::lock_guard.
@@ -24,3 +26,5 @@ private:
     std::mutex m_mutex;
     std::atomic<std::thread::id> m_owner{};
 };
+
+}  // namespace dlgdemo

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+namespace dlgdemo {
+
 namespace {
 
 constexpr int32_t kOne = std::numeric_limits<int32_t>::max();
@@ -109,3 +111,5 @@ int16_t HomeSeqValue(int32_t actionCode, bool negative) {
 }
 
 int32_t HomeSeqActionCode(int32_t homeseq) { return homeseq & 0x7FFF; }
+
+}  // namespace dlgdemo

@@ -7,6 +7,8 @@
 
 class QString;
 
+namespace dlgdemo {
+
 // a/b as a signed Q31 ratio: equal values give 0x7FFFFFFF, opposite values
 // 0x80000000, otherwise a/b in double times 2^31 truncated toward zero,
 // low 32 bits. Requires b != 0 unless a == 0 (the run passes |a| <= |b|).
@@ -41,3 +43,5 @@ int32_t ParseWholeNumber(const QString &text);
 int16_t HomeSeqValue(int32_t actionCode, bool negative);
 // The action code shown for a homeseq read from the controller.
 int32_t HomeSeqActionCode(int32_t homeseq);
+
+}  // namespace dlgdemo

@@ -1,5 +1,7 @@
 #include "device_list.h"
 
+namespace dlgdemo {
+
 QStringList SearchDevices(CommandLayer &layer) {
     QStringList entries;
     uint32_t count = 0;
@@ -20,3 +22,5 @@ QString DescriptionOfEntry(const QString &entry) {
     }
     return entry.left(open);
 }
+
+}  // namespace dlgdemo

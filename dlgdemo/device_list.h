@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+namespace dlgdemo {
+
 // One entry per controller whose description could be read, made of the
 // description and its device number: "%s[%d]". Empty when counting fails.
 QStringList SearchDevices(CommandLayer &layer);
@@ -14,3 +16,5 @@ QStringList SearchDevices(CommandLayer &layer);
 // that SearchDevices appended (the last "[digits]" pair), so that a
 // description which itself holds brackets is kept whole.
 QString DescriptionOfEntry(const QString &entry);
+
+}  // namespace dlgdemo

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace dlgdemo {
+
 namespace {
 
 // `hasDefault`: the dialog has a default button. Only then do its push
@@ -123,3 +125,5 @@ int ControlId(const QWidget *widget) {
     const QVariant id = widget ? widget->property("controlId") : QVariant();
     return id.isValid() ? id.toInt() : kNoId;
 }
+
+}  // namespace dlgdemo

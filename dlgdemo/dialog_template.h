@@ -12,6 +12,8 @@
 class QDialog;
 class QWidget;
 
+namespace dlgdemo {
+
 enum class ControlKind {
     PushButton,     // not the default button; Enter presses it while it has the focus
     DefaultButton,  // the dialog's default push button
@@ -49,3 +51,5 @@ QHash<int, QWidget *> BuildDialog(QDialog &dialog, const DialogTemplate &layout)
 
 // The identifier of a control, or kNoId.
 int ControlId(const QWidget *widget);
+
+}  // namespace dlgdemo

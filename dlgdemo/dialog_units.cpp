@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QStringList>
 
+namespace dlgdemo {
+
 QFont DialogFont() {
     QFont font;
     // SimSun's Latin glyphs are half an em wide; the fixed-width Latin of
@@ -28,3 +30,5 @@ DialogUnits::DialogUnits(const QFont &font) {
     m_baseX = (letters / 26 + 1) / 2;
     m_baseY = metrics.height();
 }
+
+}  // namespace dlgdemo

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QRect>
 
+namespace dlgdemo {
+
 // "宋体" at 9 points, or the installed CJK font that stands in for it.
 QFont DialogFont();
 
@@ -27,3 +29,5 @@ private:
     int m_baseX;
     int m_baseY;
 };
+
+}  // namespace dlgdemo

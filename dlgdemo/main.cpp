@@ -3,14 +3,19 @@
 #include "library_table.h"
 #include "main_dialog.h"
 #include "prompts.h"
+#include "qt_translations.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    CommandLayer layer(LinkedLibrary());
-    DialogPrompts prompts;
-    MainDialog dialog(layer, prompts);
+    QTranslator qtTexts;
+    if (dlgdemo::LoadQtTranslations(qtTexts, QLocale::system())) QApplication::installTranslator(&qtTexts);
+    dlgdemo::CommandLayer layer(LinkedLibrary());
+    dlgdemo::DialogPrompts prompts;
+    dlgdemo::MainDialog dialog(layer, prompts);
     dialog.exec();
     return 0;
 }

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+namespace dlgdemo {
+
 namespace {
 
 using K = ControlKind;
@@ -308,3 +310,5 @@ void MainDialog::ShutDown() {
     m_workerWatch.stop();
     m_statusTimer.stop();
 }
+
+}  // namespace dlgdemo

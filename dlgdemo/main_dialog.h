@@ -12,12 +12,15 @@
 #include <atomic>
 #include <thread>
 
-class CellEditor;
-class PointGrid;
-class Prompts;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+
+namespace dlgdemo {
+
+class CellEditor;
+class PointGrid;
+class Prompts;
 
 class MainDialog : public QDialog {
     Q_OBJECT
@@ -80,3 +83,5 @@ private:
     std::atomic<int> m_workerResult{kWorkerRunning};
     bool m_shutDown = false;
 };
+
+}  // namespace dlgdemo

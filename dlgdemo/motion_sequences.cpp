@@ -1,5 +1,7 @@
 #include "motion_sequences.h"
 
+namespace dlgdemo {
+
 int32_t MoveAxisTo(CommandLayer &layer, int32_t position, int16_t axis) {
     if (int32_t rc = layer.QueueWrite("tgpos", position, axis)) return rc;
     return layer.QueueWrite("mov", -1, axis);
@@ -17,3 +19,5 @@ int32_t GearFollow(CommandLayer &layer, int16_t master, int32_t ratioQ31, int16_
     if (int32_t rc = layer.QueueWriteText("gear", "&pos", axis)) return rc;
     return layer.QueueWrite("ratio", ratioQ31, axis);
 }
+
+}  // namespace dlgdemo

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace dlgdemo {
+
 namespace {
 
 using K = ControlKind;
@@ -100,3 +102,5 @@ void OriginDialog::SetCurrentAsOrigin() {
     m_layer.WriteParam("profile", 1, m_homeAxis);
     m_layer.WriteParam("sethome", -1, m_homeAxis);
 }
+
+}  // namespace dlgdemo

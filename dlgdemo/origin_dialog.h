@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QHash>
 
+namespace dlgdemo {
+
 class Prompts;
 
 class OriginDialog : public QDialog {
@@ -31,3 +33,5 @@ private:
     QHash<int, QWidget *> m_controls;
     int16_t m_homeAxis = 0;
 };
+
+}  // namespace dlgdemo

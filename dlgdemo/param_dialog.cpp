@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace dlgdemo {
+
 namespace {
 
 using K = ControlKind;
@@ -81,3 +83,5 @@ void ParamDialog::WriteLimits() {
         }
     }
 }
+
+}  // namespace dlgdemo

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QHash>
 
+namespace dlgdemo {
+
 class Prompts;
 
 class ParamDialog : public QDialog {
@@ -22,3 +24,5 @@ private:
     Prompts &m_prompts;
     QHash<int, QWidget *> m_controls;
 };
+
+}  // namespace dlgdemo

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+namespace dlgdemo {
+
 namespace {
 
 // The grid control's alignment codes: left, centre, right by top, centre,
@@ -140,3 +142,5 @@ QTableWidgetItem *PointGrid::CellItem(int row, int col) {
     if (col == 0) return verticalHeaderItem(row - 1);
     return item(row - 1, col - 1);  // every cell has its item from SetRows
 }
+
+}  // namespace dlgdemo

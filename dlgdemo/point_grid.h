@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace dlgdemo {
+
 class PointGrid : public QTableWidget {
     Q_OBJECT
 
@@ -55,3 +57,5 @@ private:
     QColor m_cellBackground;
     PointSnapshot m_snapshot;
 };
+
+}  // namespace dlgdemo

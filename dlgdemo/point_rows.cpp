@@ -1,5 +1,7 @@
 #include "point_rows.h"
 
+namespace dlgdemo {
+
 int PointSnapshot::RowCount() const {
     std::lock_guard guard(m_mutex);
     return static_cast<int>(m_rows.size());
@@ -22,3 +24,5 @@ void PointSnapshot::SetText(int row, int column, const QString &text) {
     if (row >= 0 && row < static_cast<int>(m_rows.size()))
         m_rows[static_cast<size_t>(row)][static_cast<size_t>(column - 1)] = text;
 }
+
+}  // namespace dlgdemo

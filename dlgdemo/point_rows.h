@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+namespace dlgdemo {
+
 // The X, Y and Z texts of one row.
 using PointTexts = std::array<QString, 3>;
 
@@ -34,3 +36,5 @@ private:
     mutable std::mutex m_mutex;
     std::vector<PointTexts> m_rows;
 };
+
+}  // namespace dlgdemo

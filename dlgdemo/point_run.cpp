@@ -3,9 +3,12 @@
 #include "conversions.h"
 #include "motion_sequences.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <thread>
+
+namespace dlgdemo {
 
 namespace {
 
@@ -18,6 +21,11 @@ int16_t MasterAxis(const Axes &d) {
     const auto magnitude = [&](int axis) { return std::llabs(int64_t{d[static_cast<size_t>(axis)]}); };
     if (magnitude(0) >= magnitude(1) && magnitude(0) >= magnitude(2)) return 0;
     return magnitude(1) >= magnitude(2) ? 1 : 2;
+}
+
+// A row with an empty cell holds no point.
+bool IsEmptyRow(const PointTexts &texts) {
+    return std::any_of(texts.begin(), texts.end(), [](const QString &text) { return text.isEmpty(); });
 }
 
 // The followers of each master, in the order they are coupled.
@@ -38,14 +46,19 @@ int32_t RunRow(CommandLayer &layer, const Axes &target, const Axes &d) {
 }  // namespace
 
 bool RunPoints(CommandLayer &layer, const PointSource &points) {
+    // The rows of the table at the start. Leaving the last row in the cell
+    // editor appends an empty one, so a table typed in with Enter ends in an
+    // empty row; a point typed into that row during the run is one added
+    // during it, as are rows appended after it.
     const int rows = points.RowCount();
+    const int lastRow = IsEmptyRow(points.Row(rows - 1)) ? rows - 2 : rows - 1;
     Axes previous{};
     for (int16_t axis = 0; axis < kAxes; ++axis) layer.ReadParam("pos", axis, previous[static_cast<size_t>(axis)]);
     if (!layer.RunActive()) return true;
 
     int row = 1;
     for (;;) {
-        if (row > rows - 1) {
+        if (row > lastRow) {
             if (!layer.RunActive()) return true;
             row = 1;
             continue;
@@ -53,7 +66,7 @@ bool RunPoints(CommandLayer &layer, const PointSource &points) {
         if (!layer.RunActive()) return true;
 
         const PointTexts texts = points.Row(row);
-        if (texts[0].isEmpty() || texts[1].isEmpty() || texts[2].isEmpty()) {
+        if (IsEmptyRow(texts)) {
             row = 1;  // an empty cell ends the pass without sending anything
             std::this_thread::yield();
             continue;
@@ -75,3 +88,5 @@ bool RunWorker(CommandLayer &layer, const PointSource &points) {
     layer.SetRunActive(false);
     return ok;
 }
+
+}  // namespace dlgdemo

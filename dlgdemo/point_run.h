@@ -9,12 +9,17 @@
 #include "command_layer.h"
 #include "point_rows.h"
 
+namespace dlgdemo {
+
 // Goes through the rows again and again while RunActive holds. A pass covers
-// every point row, 1 to row count - 1 of the count taken at the start; a row
-// with an empty cell ends the pass early. Returns false when a queued line
-// fails, true when the run was stopped between rows.
+// the point rows of the table at the start: 1 to row count - 1, or to row
+// count - 2 when the last row then held no point. A row with an empty cell
+// ends the pass early. Returns false when a queued line fails, true when the
+// run was stopped between rows.
 bool RunPoints(CommandLayer &layer, const PointSource &points);
 
 // The worker's body: profile 1 on X, Y and Z, then RunPoints. Clears
 // RunActive before it returns RunPoints' result.
 bool RunWorker(CommandLayer &layer, const PointSource &points);
+
+}  // namespace dlgdemo

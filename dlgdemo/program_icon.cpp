@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace dlgdemo {
+
 // Three axis arrows on a blue tile.
 QIcon ProgramIcon() {
     QIcon icon;
@@ -24,3 +26,5 @@ QIcon ProgramIcon() {
     }
     return icon;
 }
+
+}  // namespace dlgdemo

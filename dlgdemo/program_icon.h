@@ -3,4 +3,8 @@
 
 #include <QIcon>
 
+namespace dlgdemo {
+
 QIcon ProgramIcon();
+
+}  // namespace dlgdemo

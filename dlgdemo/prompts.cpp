@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+namespace dlgdemo {
+
 namespace {
 
 QString Caption() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
@@ -31,3 +33,5 @@ std::optional<QString> DialogPrompts::CommandFileName(QWidget *owner) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front();
 }
+
+}  // namespace dlgdemo

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace dlgdemo {
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -36,3 +38,5 @@ inline constexpr FileFilter kCommandFileFilters[] = {
     {"All Files (*.*)", "*"},
 };
 inline constexpr const char *kCommandFileSuffix = "txt";
+
+}  // namespace dlgdemo

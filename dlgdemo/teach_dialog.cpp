@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+namespace dlgdemo {
+
 namespace {
 
 using K = ControlKind;
@@ -214,3 +216,5 @@ void TeachDialog::Export() {
         for (int col = 1; col <= 3; ++col) m_pointTable.SetTextMatrix(row, col, m_grid->TextMatrix(row, col));
     }
 }
+
+}  // namespace dlgdemo

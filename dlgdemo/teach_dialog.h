@@ -7,11 +7,14 @@
 #include <QDialog>
 #include <QHash>
 
+class QLineEdit;
+class QPushButton;
+
+namespace dlgdemo {
+
 class CellEditor;
 class PointGrid;
 class Prompts;
-class QLineEdit;
-class QPushButton;
 
 class TeachDialog : public QDialog {
     Q_OBJECT
@@ -49,3 +52,5 @@ private:
     bool m_jogging = false;
     int m_nextPointRow = 1;
 };
+
+}  // namespace dlgdemo

@@ -15,7 +15,8 @@ namespace {
 #if defined(_WIN32)
 constexpr auto kLibraryFile = "velmodll.dll";
 #else
-constexpr auto kLibraryFile = "libvelmodll.so";
+// The run-time name (SONAME): the -dev package alone has libvelmodll.so.
+constexpr auto kLibraryFile = "libvelmodll.so.1";
 #endif
 
 [[noreturn]] void StopProgram(const QString &message) {

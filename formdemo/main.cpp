@@ -2,12 +2,17 @@
 #include "library_binding.h"
 #include "main_window.h"
 #include "program_icon.h"
+#include "qt_translations.h"
 #include "twips.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    QTranslator qtTexts;
+    if (formdemo::LoadQtTranslations(qtTexts, QLocale::system())) QApplication::installTranslator(&qtTexts);
     QApplication::setApplicationName(formdemo::ProgramTitle());
     QApplication::setWindowIcon(formdemo::ProgramIcon());
 

@@ -11,6 +11,7 @@
 #include "point_table.h"
 #include "teach_window.h"
 #include "twips.h"
+#include "window_accessibility.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -41,6 +42,7 @@ MainWindow::Busy::~Busy() {
 }
 
 MainWindow::MainWindow(Session &session, Prompts &prompts) : m_session(session), m_prompts(prompts) {
+    ExposeBareWindows();
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("Velmo"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

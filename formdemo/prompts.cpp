@@ -20,6 +20,7 @@ std::optional<QString> WidgetPrompts::ChooseFileToOpen(QWidget *parent, const QS
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);  // shows each filter's description only
     dialog.setNameFilters(NameFilters(filter));
     dialog.setDefaultSuffix(defaultExtension);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -20,8 +20,10 @@
 
 #if defined(_WIN32)
 #define FT_CALL __stdcall
+/* The DLL exports the FT_* names from velmo_d2xx.def, undecorated at both
+   widths as the bridge vendor's driver does. */
 #if defined(VELMO_D2XX_BUILD)
-#define FT_API __declspec(dllexport)
+#define FT_API
 #else
 #define FT_API __declspec(dllimport)
 #endif

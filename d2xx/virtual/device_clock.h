@@ -35,13 +35,18 @@ public:
         return ticks;
     }
     // Real-time mode: the ticks the wall clock has completed since the last
-    // catch-up. Manual mode: none.
+    // catch-up. Manual mode: none. The part of a microsecond not yet counted
+    // stays behind m_lastSync, so that the device time keeps up with the wall
+    // clock also for a host that calls more often than once a microsecond.
     uint64_t CatchUp(WallClock::time_point now = WallClock::now()) {
         if (m_mode != ClockMode::RealTime) return 0;
-        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - m_lastSync).count();
-        m_lastSync = now;
-        const uint64_t micros = elapsed < 0 ? 0 : uint64_t(elapsed);
-        return Add(micros < kLongestCatchUpMicros ? micros : kLongestCatchUpMicros);
+        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - m_lastSync);
+        if (elapsed.count() < 0 || uint64_t(elapsed.count()) >= kLongestCatchUpMicros) {
+            m_lastSync = now;
+            return elapsed.count() < 0 ? 0 : Add(kLongestCatchUpMicros);
+        }
+        m_lastSync += elapsed;
+        return Add(uint64_t(elapsed.count()));
     }
     uint64_t NowMicros() const { return m_ticks * Machine::kTickMicros; }
 

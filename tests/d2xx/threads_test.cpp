@@ -156,31 +156,40 @@ TEST(ThreadsTest, ASlowDeviceDoesNotStallAnother) {
 }
 
 // FT_Close waits for a call in flight on the same handle, which finishes
-// whole; the handle is invalid afterwards.
+// whole; the handle is invalid afterwards. (Should the close win the race
+// to the handle, the write is refused as made on a closed handle.)
 TEST(ThreadsTest, CloseWaitsForTheCallInFlightOnItsHandle) {
     TwoControllers two;
     vc::SetExchangeDelay(two.ids[0], uint64_t(std::chrono::microseconds(kSlowExchange).count()));
-    std::atomic<bool> started{false}, returned{false};
+    std::atomic<bool> started{false};
+    std::atomic<FT_STATUS> status{FT_OTHER_ERROR};
+    DWORD written = 0;
     std::thread slow([&] {
         started = true;
         uint8_t request[3] = {69, 136, 0};
-        DWORD n = 0;
-        EXPECT_EQ(FT_Write(two.handles[0], request, 3, &n), FT_OK);
-        EXPECT_EQ(n, 3u);
-        returned = true;
+        status = FT_Write(two.handles[0], request, 3, &written);
     });
     while (!started) std::this_thread::yield();
     // Give the write time to be inside its exchange before closing.
-    std::this_thread::sleep_for(kSlowExchange / 10);
+    std::this_thread::sleep_for(kSlowExchange / 6);
     EXPECT_EQ(FT_Close(two.handles[0]), FT_OK);
-    EXPECT_TRUE(returned);
     slow.join();
+    if (status == FT_OK) {
+        // The write went out whole, before the close.
+        EXPECT_EQ(written, 3u);
+        std::vector<vc::Call> calls;
+        for (const vc::Transfer &t : vc::GetLog(two.ids[0])) calls.push_back(t.call);
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[calls.size() - 2], vc::Call::Write);
+        EXPECT_EQ(calls.back(), vc::Call::Close);
+    } else {
+        EXPECT_EQ(status, FT_INVALID_HANDLE);
+    }
     uint8_t reply[2] = {};
     DWORD n = 0;
     EXPECT_EQ(FT_Read(two.handles[0], reply, 2, &n), FT_INVALID_HANDLE);
     EXPECT_EQ(FT_Close(two.handles[0]), FT_INVALID_HANDLE);
     EXPECT_TRUE(ReadFifoStatus(two.handles[1]));
 }
-
 }  // namespace
 }  // namespace d2xx_test

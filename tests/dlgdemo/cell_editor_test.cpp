@@ -3,11 +3,14 @@
 #include "cell_editor.h"
 #include "dialog_fixture.h"
 #include "point_grid.h"
+#include "teach_dialog.h"
 
 #include <QHeaderView>
 #include <QTest>
 
 #include <gmock/gmock.h>
+
+namespace dlgdemo {
 
 namespace {
 
@@ -16,9 +19,10 @@ protected:
     PointGrid &Grid() { return main->Points(); }
     CellEditor &Editor() { return *Control<CellEditor>(main.get(), 1045); }
 
-    void DoubleClickCell(int row, int col) {
-        QWidget *viewport = Grid().viewport();
-        const QPoint at = Grid().visualRect(Grid().model()->index(row - 1, col - 1)).center();
+    void DoubleClickCell(int row, int col) { DoubleClickCell(Grid(), row, col); }
+    static void DoubleClickCell(PointGrid &grid, int row, int col) {
+        QWidget *viewport = grid.viewport();
+        const QPoint at = grid.visualRect(grid.model()->index(row - 1, col - 1)).center();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     }
@@ -115,4 +119,53 @@ TEST_F(CellEditorTest, EnterMovesDownAndLeavingTheLastRowAppendsOne) {
     EXPECT_TRUE(main->isVisible());
 }
 
+// Escape while typing in a cell editor cancels the edit only; on the dialog
+// itself it closes the dialog as usual: the teach dialog alone, or the main
+// dialog, which closes the device and ends the program.
+TEST_F(CellEditorTest, EscapeInTheEditorCancelsTheEditAndOnTheDialogClosesIt) {
+    Connect();
+    auto *teach = Open<TeachDialog>(1007);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(teach));
+    struct Case {
+        QDialog *dialog;
+        int grid, editor;
+    };
+    for (const Case c : {Case{teach, 1018, 1046}, Case{main.get(), 1000, 1045}}) {
+        SCOPED_TRACE(c.dialog->windowTitle().toStdString());
+        c.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.dialog));
+        auto *grid = Control<PointGrid>(c.dialog, c.grid);
+        auto *editor = Control<CellEditor>(c.dialog, c.editor);
+        grid->SetTextMatrix(3, 2, "7");
+        DoubleClickCell(*grid, 3, 2);
+        ASSERT_TRUE(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, "1234");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(grid->TextMatrix(3, 2), "7");
+        EXPECT_EQ(grid->Snapshot().Row(3)[1], "7");
+        EXPECT_TRUE(c.dialog->isVisible());
+        EXPECT_TRUE(layer.IsConnected());
+
+        bool finished = false;
+        QObject::connect(c.dialog, &QDialog::finished, c.dialog, [&finished] { finished = true; });
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Escape);
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(layer.IsConnected(), c.dialog == teach);
+        if (c.dialog == teach) {
+            teach = nullptr;  // deleted on close
+            QApplication::processEvents();
+            EXPECT_TRUE(main->isVisible());
+        }
+    }
+    const auto calls = library.Calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const LibraryCall &c) { return c.fn == LibraryFn::Close; }),
+              1);
+    EXPECT_THAT(prompts.messages, ::testing::IsEmpty());
+}
+
 }  // namespace
+
+}  // namespace dlgdemo

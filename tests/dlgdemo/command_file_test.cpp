@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace dlgdemo {
+
 using ::testing::ElementsAreArray;
 
 namespace {
@@ -94,3 +96,5 @@ TEST(CommandFile, AReadErrorEndsTheFile) {
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

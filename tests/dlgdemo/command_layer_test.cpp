@@ -10,6 +10,8 @@
 #include <atomic>
 #include <deque>
 
+namespace dlgdemo {
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -250,3 +252,5 @@ TEST_F(MotionSequenceTest, ASequenceStopsAtItsFirstFailingLine) {
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

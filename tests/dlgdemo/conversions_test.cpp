@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace dlgdemo {
+
 namespace {
 
 TEST(GearRatioQ31, WorkedValues) {
@@ -130,3 +132,5 @@ TEST(HomeSeq, ActionCodeAndDirection) {
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dlgdemo {
+
 namespace {
 
 TEST(DeviceList, AnEntryOpensItsWholeDescription) {
@@ -38,3 +40,5 @@ TEST(DeviceList, EntriesKeepTheirDeviceNumbers) {
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

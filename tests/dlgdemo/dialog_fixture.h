@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+namespace dlgdemo {
+
 class RecordingPrompts final : public Prompts {
 public:
     void Message(QWidget *, const QString &text) override {
@@ -86,3 +88,5 @@ protected:
     RecordingPrompts prompts;
     std::unique_ptr<MainDialog> main;
 };
+
+}  // namespace dlgdemo

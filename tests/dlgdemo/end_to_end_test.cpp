@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace dlgdemo {
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 namespace vc = velmo::vc;
@@ -252,22 +254,25 @@ TEST_F(EndToEndTest, TeachTwoPointsExportRunStopAndDisconnect) {
 }
 
 // The worked example of the run: from (0, 0, 0) to row 1 = (1000, 500, -250)
-// with X the master, as the frames the controller took. The table stops the
-// run when the worker moves on to row 2.
+// with X the master, as the frames the controller took. Row 1 is the table's
+// only row: the worker looks at it at the start (it holds a point, so it takes
+// part), reads it for the first pass, and when the worker comes back to it for
+// the second pass the table stops the run and shows an empty row.
 TEST_F(EndToEndTest, TheWorkedRowReachesTheControllerAsFourteenFramesOnChannelOne) {
     Connect();
     class OneRow final : public PointSource {
     public:
         explicit OneRow(CommandLayer &layer) : m_layer(layer) {}
-        int RowCount() const override { return 3; }
-        PointTexts Row(int row) const override {
-            if (row == 1) return {"1000", "500", "-250"};
+        int RowCount() const override { return 2; }
+        PointTexts Row(int) const override {
+            if (++m_reads <= 2) return {"1000", "500", "-250"};
             m_layer.SetRunActive(false);
             return {};
         }
 
     private:
         CommandLayer &m_layer;
+        mutable int m_reads = 0;
     } table(layer);
     vc::ClearLog(id);
     layer.SetRunActive(true);
@@ -284,3 +289,5 @@ TEST_F(EndToEndTest, TheWorkedRowReachesTheControllerAsFourteenFramesOnChannelOn
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

@@ -14,6 +14,8 @@
 
 #include <gmock/gmock.h>
 
+namespace dlgdemo {
+
 using ::testing::ElementsAreArray;
 
 namespace {
@@ -84,3 +86,5 @@ TEST_F(LayoutTest, SecondaryDialogsKeepTheirOrderAndDefaultButtons) {
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

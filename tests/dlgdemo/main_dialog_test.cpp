@@ -18,6 +18,8 @@
 
 #include <gmock/gmock.h>
 
+namespace dlgdemo {
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -331,3 +333,5 @@ TEST_F(MainDialogTest, CloseClosesTheDeviceAndEnds) {
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

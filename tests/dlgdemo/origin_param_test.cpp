@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+namespace dlgdemo {
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -184,3 +186,5 @@ TEST_F(ParamDialogTest, WithoutADeviceTheBoxesStayEmptyAndSetSaysSo) {
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace dlgdemo {
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -267,3 +269,5 @@ TEST_F(PointRunTest, RowsAddedDuringTheRunAreNotVisitedInIt) {
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

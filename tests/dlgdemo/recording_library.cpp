@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace dlgdemo {
+
 namespace {
 
 RecordingLibrary *g_library = nullptr;
@@ -138,3 +140,5 @@ void RecordingLibrary::Clear() {
     std::lock_guard guard(m_mutex);
     m_calls.clear();
 }
+
+}  // namespace dlgdemo

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace dlgdemo {
+
 enum class LibraryFn { OpenEx, ListDevices, Close, WRParamStr, RDParamStr, WTParamStr };
 
 struct LibraryCall {
@@ -71,3 +73,5 @@ private:
 
 // The handle the recording table hands out for device i.
 FT_HANDLE FakeHandle(uint32_t index);
+
+}  // namespace dlgdemo

@@ -1,6 +1,7 @@
 // The automatic run on its worker thread, driven through the main dialog:
 // start, stop between rows, a second press while stopping, disconnecting
 // and closing during a run. These run under ThreadSanitizer as well.
+#include "cell_editor.h"
 #include "dialog_fixture.h"
 #include "messages.h"
 #include "point_grid.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+
+namespace dlgdemo {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -151,6 +154,77 @@ TEST_F(RunThreadTest, EditsDuringARunAreSeenAtTheNextVisitOfTheRow) {
     ExpectSerialised();
 }
 
+// The operator fills point1 to point10 with (100·i, 0, 0), starts the run,
+// and while the worker is held inside row 1 types point11 = (7777, 0, 0),
+// going down from point10 with Enter. The first pass still ends at point10.
+// Filled with Enter, the table already had the empty point11 at the start
+// (leaving point10 appended it); filled cell by cell, Enter on point10
+// appends point11 during the run.
+TEST_F(RunThreadTest, ARowTypedInDuringTheRunIsNotVisitedInIt) {
+    for (const bool filledWithEnter : {true, false}) {
+        SCOPED_TRACE(filledWithEnter ? "filled with Enter" : "filled cell by cell");
+        main = std::make_unique<MainDialog>(layer, prompts);
+        Connect();
+        PointGrid &grid = main->Points();
+        auto *editor = Control<QLineEdit>(main.get(), 1045);
+        for (int col = 1; col <= 3; ++col) {
+            grid.setCurrentCell(0, col - 1);
+            ShowCellEditor(grid, *editor);
+            for (int row = 1; row <= 10; ++row) {
+                editor->setText(col == 1 ? QString::number(100 * row) : "0");
+                if (filledWithEnter) {
+                    EnterInCellEditor(grid, *editor);
+                } else {
+                    CommitCellEdit(grid, *editor);
+                    grid.SetRow(row + 1);
+                    ShowCellEditor(grid, *editor);
+                }
+            }
+            CommitCellEdit(grid, *editor);
+        }
+        ASSERT_EQ(grid.Rows(), filledWithEnter ? 12 : 11);
+
+        Gate gate;
+        library.SetHook([&, seen = 0](const LibraryCall &call, int32_t *) mutable -> std::optional<int32_t> {
+            if (call.line == "wr tgpos 100 0" && ++seen == 1) gate.Arrive();
+            return std::nullopt;
+        });
+        Click(main.get(), 1001);
+        ASSERT_TRUE(gate.WaitReached());
+        grid.setCurrentCell(9, 0);  // point10, X
+        ShowCellEditor(grid, *editor);
+        EnterInCellEditor(grid, *editor);
+        for (const char *text : {"7777", "0", "0"}) {
+            editor->setText(text);
+            CommitCellEdit(grid, *editor);
+            grid.setCurrentCell(10, grid.Col());  // point11, the next column
+            ShowCellEditor(grid, *editor);
+        }
+        editor->hide();
+        ASSERT_EQ(grid.TextMatrix(11, 1), "7777");
+        ASSERT_EQ(grid.TextMatrix(11, 3), "0");
+        gate.Open();
+        const auto targets = [&] {
+            std::vector<std::string> found;
+            for (const std::string &line : WorkerLines())
+                if (line.rfind("WR1 wr tgpos ", 0) == 0) found.push_back(line.substr(13));
+            return found;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return targets().size() >= 11; }, kWaitMs));
+        Click(main.get(), 1001);
+        ASSERT_TRUE(WaitIdle());
+        const auto sent = targets();
+        EXPECT_THAT(std::vector<std::string>(sent.begin(), sent.begin() + 11),
+                    ElementsAre("100 0", "200 0", "300 0", "400 0", "500 0", "600 0", "700 0", "800 0", "900 0",
+                                "1000 0", "100 0"));
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "7777 0"), 0);
+        EXPECT_THAT(prompts.messages, IsEmpty());
+        ExpectSerialised();
+        library.SetHook({});
+        library.Clear();
+    }
+}
+
 TEST_F(RunThreadTest, DisplayReadsPassBetweenTheWorkersAttempts) {
     Connect();
     SetPoints({{"1000", "500", "-250"}});
@@ -261,3 +335,5 @@ TEST_F(RunThreadTest, ClosingDuringARunStopsItClosesTheDeviceAndLeavesNoMessage)
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

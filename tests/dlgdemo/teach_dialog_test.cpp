@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+namespace dlgdemo {
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -232,3 +234,5 @@ TEST_F(TeachDialogTest, EnterOutsideTheCellEditorDoesNotCloseTheDialog) {
 }
 
 }  // namespace
+
+}  // namespace dlgdemo

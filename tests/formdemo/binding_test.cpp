@@ -37,14 +37,14 @@ TEST(LibraryLocations, BesideTheExecutableThenTheSearchPath) {
     const QCoreApplication app(argc, argv);  // the program has one when it binds
     const QString directory = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
     ASSERT_FALSE(directory.isEmpty());
-    EXPECT_EQ(LibraryLocations(), (QStringList{directory + "/libvelmodll.so", "libvelmodll.so"}));
+    EXPECT_EQ(LibraryLocations(), (QStringList{directory + "/libvelmodll.so.1", "libvelmodll.so.1"}));
 }
 
 TEST(LibraryTableDeathTest, StopsAtTheFirstCallWhenTheLibraryIsMissing) {
     // Without an application object the program's own directory is unknown
     // (and the copy the end-to-end tests keep there goes unseen), so only
     // the search path is tried, and the library is not on it.
-    EXPECT_EXIT(LibraryTable().Close(nullptr), ::testing::ExitedWithCode(EXIT_FAILURE), "libvelmodll.so");
+    EXPECT_EXIT(LibraryTable().Close(nullptr), ::testing::ExitedWithCode(EXIT_FAILURE), "libvelmodll.so.1");
 }
 
 }  // namespace

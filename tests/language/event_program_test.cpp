@@ -239,12 +239,45 @@ TEST_F(EventPrograms, FifteenInstructionsFitASixteenthIsRefused) {
     EXPECT_TRUE(NothingSent());
 }
 
-TEST_F(EventPrograms, ResultIsThatOfTheCountWrite) {
+// Words 89 and 160 to 165 of axis 0: the enable word and the first slot.
+std::vector<uint16_t> FirstSlot(vc::DeviceId id) {
+    std::vector<uint16_t> words{vc::GetParam(id, 0, 89)};
+    for (int address = 160; address <= 165; ++address) words.push_back(vc::GetParam(id, 0, address));
+    return words;
+}
+
+// A failed send ends the load at once with its code: nothing more is sent,
+// the count is not written. A disable that never reached the controller
+// leaves the earlier program whole and running; one that did leaves it
+// disabled. The rest of a failing load is in tests/link (one chosen write).
+TEST_F(EventPrograms, AFailedFirstWriteEndsTheLoad) {
     EXPECT_EQ(VELMO_SetEventStr(nullptr, "EV 0 ENDEV", 0), RC_DEVICE_ERROR);
-    // A short write in the middle does not stop the load; only the last counts.
-    vc::InjectShortWrite(m_id, 4, 1);
-    EXPECT_EQ(VELMO_SetEventStr(m_handle, "EV 0 ADD16 pos encp ENDEV", 0), RC_OK);
-    EXPECT_EQ(vc::Writes(vc::GetLog(m_id)).size(), 8u);
+    const struct {
+        const char *name;
+        void (*arm)(vc::DeviceId);
+        int32_t result;
+        bool disabled;  // the disable reached the controller
+    } cases[] = {
+        {"three writes fail, none taken",
+         [](vc::DeviceId id) { vc::InjectStatus(id, vc::Call::Write, FT_IO_ERROR, 3); }, RC_TRANSFER_FAILED, false},
+        {"the disable taken short", [](vc::DeviceId id) { vc::InjectShortWrite(id, 4, 1); }, RC_TRANSFER_FAILED, false},
+        {"the disable refused but taken",
+         [](vc::DeviceId id) { vc::InjectStatus(id, vc::Call::Write, FT_FAILED_TO_WRITE_DEVICE, 1, true); },
+         RC_WRITE_FAILED, true},
+    };
+    for (const auto &c : cases) {
+        vc::ResetController(m_id);
+        ASSERT_EQ(VELMO_SetEventStr(m_handle, "EV 0 ADD16 pos encp ENDEV", 0), RC_OK) << c.name;
+        std::vector<uint16_t> expected = FirstSlot(m_id);
+        ASSERT_EQ(expected[0], 1) << c.name;
+        if (c.disabled) expected[0] = 0;
+        vc::ClearLog(m_id);
+        c.arm(m_id);
+        EXPECT_EQ(VELMO_SetEventStr(m_handle, "EV 0 LOGIC gio 1 ffffh 0 ENDEV", 0), c.result) << c.name;
+        EXPECT_EQ(WriteCount(), 1u) << c.name;
+        EXPECT_EQ(FirstSlot(m_id), expected) << c.name;
+        vc::ClearFaults(m_id);
+    }
 }
 
 }  // namespace

@@ -52,21 +52,25 @@ protected:
 };
 
 // A failed acceptance wait counts as a failed attempt; after the fourth
-// attempt the code is 12 when the last wait timed out, 4 otherwise.
+// attempt the code is 12 when the last wait timed out, 4 otherwise. Each
+// failed status read leaves its reply possibly queued: the next status read
+// purges the receive side first.
 TEST_F(FaultPathTest, WriteEndsWithWhatItsLastWaitGave) {
     const struct {
         const char *name;
         std::vector<ShimRule> rules;
         bool wsStuck;
         int32_t result;
+        int rxPurges;
     } cases[] = {
-        {"every acceptance wait short", {ShortReply(kFrameStatusRead, 0, vc::kForever)}, false, RC_TRANSFER_FAILED},
-        {"three short waits, the last times out", {ShortReply(kFrameStatusRead, 0, 3)}, true, RC_NOT_ACKNOWLEDGED},
-        {"three time-outs, the last wait short", {ShortReply(kFrameStatusRead, 90)}, true, RC_TRANSFER_FAILED},
+        {"every acceptance wait short", {ShortReply(kFrameStatusRead, 0, vc::kForever)}, false, RC_TRANSFER_FAILED, 3},
+        {"three short waits, the last times out", {ShortReply(kFrameStatusRead, 0, 3)}, true, RC_NOT_ACKNOWLEDGED, 3},
+        {"three time-outs, the last wait short", {ShortReply(kFrameStatusRead, 90)}, true, RC_TRANSFER_FAILED, 0},
         {"every WS status send fails with 8",
          {RefusedSend(kFrameStatusRead, FT_IO_ERROR, 0, vc::kForever)},
          false,
-         RC_TRANSFER_FAILED},
+         RC_TRANSFER_FAILED,
+         3},
     };
     for (const auto &c : cases) {
         Arm(c.rules);
@@ -74,7 +78,8 @@ TEST_F(FaultPathTest, WriteEndsWithWhatItsLastWaitGave) {
         uint16_t value = 1000;
         EXPECT_EQ(VELMO_SetParam(m_handle, 2, 5, &value, ACCESS_16, 0), c.result) << c.name;
         EXPECT_EQ(CountWrites(kWrite1000Frame), 4) << c.name;
-        EXPECT_EQ(Count(vc::Call::Purge), 1) << c.name;
+        EXPECT_EQ(CountPurges(FT_PURGE_RX | FT_PURGE_TX), 1) << c.name;
+        EXPECT_EQ(CountPurges(FT_PURGE_RX), c.rxPurges) << c.name;
     }
 }
 

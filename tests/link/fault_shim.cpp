@@ -68,6 +68,7 @@ FT_STATUS FT_CALL FT_Write(FT_HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD
 FT_STATUS FT_CALL FT_Read(FT_HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD read) {
     static const auto next = Next<FT_STATUS (*)(FT_HANDLE, LPVOID, DWORD, LPDWORD)>("FT_Read");
     const ShimRule *rule = Fire(velmo::vc::Call::Read, g_lastWrite);
+    if (rule != nullptr && rule->leaveQueued != 0) return next(handle, buffer, bytes - rule->leaveQueued, read);
     const FT_STATUS status = next(handle, buffer, bytes, read);
     if (rule == nullptr) return status;
     if (!rule->fullCount) *read = 0;

@@ -21,8 +21,12 @@ struct ShimRule {
     FT_STATUS status;            // the status reported for them
     // Report every byte as moved (a write reaches the controller, a read's
     // bytes are handed over); otherwise none moves. A read always takes its
-    // bytes from the driver, so that nothing is left queued behind it.
+    // bytes from the driver, so that nothing is left queued behind it...
     bool fullCount;
+    // ... unless a read leaves this many of its bytes queued: it asks the
+    // driver for the others and hands them over with FT_OK, as a read that
+    // timed out does.
+    uint32_t leaveQueued = 0;
 };
 
 void AddShimRule(const ShimRule &rule);

@@ -108,6 +108,25 @@ TEST_F(LinkTest, LargestBlockFillsTheCommandBuffer) {
     EXPECT_EQ(frames[0].data, words);
 }
 
+// A block may end at the last address; its words land there and nothing
+// wraps round to the low addresses of the axis.
+TEST_F(LinkTest, BlocksEndAtAddress1023AtTheLatest) {
+    const struct {
+        int address;
+        uint32_t count;
+    } cases[] = {{1008, 16}, {823, 201}, {1023, 1}};
+    for (const auto &c : cases) {
+        vc::ResetController(m_id);
+        const std::vector<uint16_t> low{vc::GetParam(m_id, 1, 0), vc::GetParam(m_id, 1, 1)};
+        std::vector<uint16_t> words(c.count);
+        for (size_t i = 0; i < words.size(); ++i) words[i] = static_cast<uint16_t>(0x4000 + i);
+        ASSERT_EQ(VELMO_SetParam(m_handle, 1, c.address, words.data(), ACCESS_BLOCK + c.count, 0), RC_OK) << c.address;
+        EXPECT_EQ(vc::GetParam(m_id, 1, c.address), words.front()) << c.address;
+        EXPECT_EQ(vc::GetParam(m_id, 1, 1023), words.back()) << c.address;
+        EXPECT_EQ((std::vector<uint16_t>{vc::GetParam(m_id, 1, 0), vc::GetParam(m_id, 1, 1)}), low) << c.address;
+    }
+}
+
 // Requests whose frame would not fit its fields or the command buffer never
 // reach the device, not even as a purge.
 TEST_F(LinkTest, OutOfRangeRequestsAreRefusedBeforeAnythingIsSent) {
@@ -123,6 +142,10 @@ TEST_F(LinkTest, OutOfRangeRequestsAreRefusedBeforeAnythingIsSent) {
         {"block of 0 words", 0, 5, ACCESS_BLOCK},
         {"block of 202 words", 0, 5, ACCESS_BLOCK + 202},
         {"block of 2^28 - 1 words", 0, 5, 0x1FFFFFFF},
+        {"block of 16 from 1023", 1, 1023, ACCESS_BLOCK + 16},
+        {"block of 16 from 1009", 1, 1009, ACCESS_BLOCK + 16},
+        {"block of 201 from 824", 1, 824, ACCESS_BLOCK + 201},
+        {"block of 2 from 1023", 1, 1023, ACCESS_BLOCK + 2},
     };
     std::vector<uint16_t> value(256, 1);
     for (const auto &c : cases) {

@@ -58,6 +58,13 @@ protected:
         return n;
     }
 
+    // FT_Purge calls with exactly this mask.
+    int CountPurges(uint32_t mask) const {
+        int n = 0;
+        for (const vc::Transfer &t : Log()) n += t.call == vc::Call::Purge && t.arg1 == mask;
+        return n;
+    }
+
     // FT_Writes whose bytes are exactly `bytes` (a status read, a word read).
     int CountWrites(const Bytes &bytes) const {
         int n = 0;

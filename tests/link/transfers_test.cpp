@@ -2,9 +2,11 @@
 // and failed transfers, channel flags, and the transfer notifications.
 #include "link_fixture.h"
 
+#if !defined(_WIN32)
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace velmo::test {
 namespace {
@@ -147,7 +149,9 @@ TEST_F(LinkTest, ChannelFlagUsesItsLowestByte) {
     }
 }
 
-// A pipe whose write end is the notification target.
+#if !defined(_WIN32)
+// A pipe whose write end is the notification target. (Windows posts window
+// messages instead: tests/windows/notify_window_test.cpp.)
 class NotifyTest : public LinkTest {
 protected:
     void SetUp() override {
@@ -253,6 +257,7 @@ TEST_F(NotifyTest, ClosedReaderRaisesNoSignal) {
     EXPECT_EQ(VELMO_Reset(m_handle), RC_OK);
     m_fds[0] = open("/dev/null", O_RDONLY);  // for TearDown
 }
+#endif
 
 }  // namespace
 }  // namespace velmo::test

@@ -39,6 +39,25 @@ TEST(DeviceClockTest, RealTimeCatchUpIsBoundedAndKeepsPartTicks) {
     EXPECT_EQ(clock.CatchUp(start), 0u);
 }
 
+TEST(DeviceClockTest, RealTimeKeepsUpWithAHostThatPollsHard) {
+    // Back-to-back calls come less than a microsecond apart, or a little
+    // more than one: the part of a microsecond each call leaves over counts
+    // towards the next, so over seconds the device time keeps within 1 % of
+    // the wall time.
+    using std::chrono::nanoseconds;
+    constexpr auto kSpan = std::chrono::seconds(3);
+    for (const nanoseconds gap : {nanoseconds(300), nanoseconds(999), nanoseconds(1300), nanoseconds(3700)}) {
+        DeviceClock clock;
+        const auto start = DeviceClock::WallClock::now();
+        clock.SetMode(ClockMode::RealTime, start);
+        uint64_t ticks = 0;
+        for (auto now = start + gap; now <= start + kSpan; now += gap) ticks += clock.CatchUp(now);
+        const double wallMicros = std::chrono::duration<double, std::micro>(kSpan).count();
+        EXPECT_NEAR(double(clock.NowMicros()), wallMicros, wallMicros / 100) << gap.count() << " ns apart";
+        EXPECT_EQ(ticks * Machine::kTickMicros, clock.NowMicros()) << gap.count() << " ns apart";
+    }
+}
+
 TEST(DeviceClockTest, ManualModeIgnoresTheWallClock) {
     DeviceClock clock;
     const auto start = DeviceClock::WallClock::now();

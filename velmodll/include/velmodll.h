@@ -4,11 +4,28 @@
  * The controller sits behind a USB-to-FIFO bridge reached through the D2XX
  * functions (velmo_d2xx.h). Every device function takes the handle that
  * VELMO_Open or VELMO_OpenEx returned and returns a result code (RC_*, 0 is
- * success); none of them throws, allocates, logs or blocks on a lock.
+ * success). The library's own code never throws, allocates or logs, and
+ * waits on no lock but the one of the device it is called for (below). The
+ * driver layer below it has its own ways: the bundled d2xx library takes
+ * its device table's lock to list, open and close, and a lock of the open
+ * device around each of its transfers, and allocates (its virtual
+ * controllers record every transfer); a driver library in its place brings
+ * its own.
  *
- * Threads: the library keeps no lock and one shared 1024-byte command
- * buffer. No two calls into it may overlap, from any threads, for any
- * devices: host programs serialise their calls.
+ * Threads: any thread may call any function at any time.
+ *  - Each thread assembles its commands in a 1024-byte buffer of its own
+ *    (thread-local storage) and sends each operation in one USB write.
+ *  - Calls on one device are serialised: a call that takes a handle holds
+ *    that device's lock from start to end, so two threads never interleave
+ *    the writes and reads of their operations, and a second call waits for
+ *    the first to return (an event program's load and a flash wait, up to
+ *    minutes for a chip erase, included). A timer polling positions beside
+ *    a worker sending moves needs no lock of its own.
+ *  - Calls on different devices run in parallel. The library keeps no table
+ *    of devices: a device's lock is one of 64, chosen by the handle's value,
+ *    so two open devices may now and then share one and take turns.
+ *  - Closing a handle while another thread still uses it makes that call
+ *    fail with the driver's code for a closed handle.
  *
  * Waits poll the controller without pausing and are bounded by counts of
  * status reads, never by time. How long one USB read waits for a missing
@@ -26,8 +43,10 @@
 
 #if defined(_WIN32)
 #define VELMO_CALL __stdcall
+/* The DLL's exports and ordinals come from velmodll.def alone: a dllexport
+   would add the decorated 32-bit names (VELMO_Close@4) beside them. */
 #if defined(VELMODLL_BUILD)
-#define VELMO_API __declspec(dllexport)
+#define VELMO_API
 #else
 #define VELMO_API __declspec(dllimport)
 #endif
@@ -52,7 +71,7 @@ enum {
     RC_TRANSFER_FAILED = 4,    /* a short or failed transfer; a bounded wait that ran out */
     RC_NOT_OPENED = 5,         /* the driver could not open or close the device */
     RC_NOT_FOUND = 6,          /* no such device */
-    RC_BAD_ARGUMENT = 7,       /* refused before anything was sent */
+    RC_BAD_ARGUMENT = 7,       /* refused: nothing sent (an event program: see VELMO_SetEventStr) */
     RC_DEVICE_ERROR = 8,       /* a null handle, or a driver status no other code names */
     RC_NOT_READY = 9,          /* the driver's list, read or reset is not ready */
     RC_COMMAND_FIFO_FULL = 10, /* the channel's CD FIFO stayed half full: call again */
@@ -92,6 +111,12 @@ enum {
  * driver error; 4 for a write the driver took short, or a reply read that
  * failed or came short (whatever status the driver gave); 1 or 8 for a
  * write the driver reported as failed although it took every byte.
+ *
+ * A reply that a call did not take whole - its read failed or came short,
+ * or its read command went out although the send was reported failed - is
+ * never taken by a later read: the next read command on the device, in
+ * the same call or a later one, is preceded by a purge of the receive side
+ * (FT_PURGE_RX). Calls that meet no such failure purge nothing extra.
  */
 
 /* ------------------------------------------------------------------------
@@ -251,8 +276,9 @@ VELMO_API uint8_t VELMO_CALL VELMO_SethWnd(void *window);
  * value: in; may be null only for ACCESS_TRIGGER.
  * Returns 0 when a frame was accepted;
  *  7 at once, with nothing sent, for an axis outside 0-7, an address outside
- *    0-1023, a block of 0 or more than 201 words, or a null value of a
- *    kind that has one;
+ *    0-1023, a block of 0 or more than 201 words or one that runs past
+ *    address 1023 (address + n - 1 > 1023), or a null value of a kind that
+ *    has one;
  *  7 after the purge and the CD FIFO wait for an access kind that names no
  *    frame;
  *  10 when the CD FIFO stayed half full for 30 status reads (nothing sent;
@@ -390,21 +416,47 @@ VELMO_API int32_t VELMO_CALL VELMO_WTParamStr(FT_HANDLE handle, const char *line
 /* "LD name count value... [axis]": loads `count` consecutive dictionary
  * parameters from `name` on in one block frame, one USB write, without
  * waits or retries. The verb is exactly "LD". Returns 7 (also for a
- * read-only entry in the run, or more than 201 words), or the send's code. */
+ * read-only entry in the run, more than 201 words, or a run past address
+ * 1023), or the send's code. */
 VELMO_API int32_t VELMO_CALL VELMO_LDParamStr(FT_HANDLE handle, const char *line, int channel);
 
 /* "EV target instruction... ENDEV": compiles an event program of at most
  * 15 instructions and loads it with one 16-bit write frame per word,
- * bracketed by its enable word (0 first, the instruction count last).
- * Returns 7 when the program is refused (an operation its IF or @ prefix
- * does not allow is found while loading: the enable word is then left at
- * 0), or the result of the final count write. */
+ * bracketed by its enable word (0 first, the instruction count last). The
+ * controller never runs a program that was not written whole.
+ * Returns 0 when every word and the count went out;
+ *  7 when the program is refused: by the checking pass with nothing sent,
+ *    or, for an operation that its IF or @ prefix does not allow, while
+ *    loading - the disable and the instructions before it have been sent,
+ *    so the earlier program is disabled and the count is not written;
+ *  the code of the first send that fails, with nothing sent after it and
+ *    the count not written: when the disable itself failed the earlier
+ *    program is left as it was (disabled if the driver took the frame
+ *    whole), after that the program stays disabled (enable word 0). */
 VELMO_API int32_t VELMO_CALL VELMO_SetEventStr(FT_HANDLE handle, const char *program, int channel);
 
 /* ------------------------------------------------------------------------
  * Parameter dictionary: 164 named parameters, looked up by exact,
  * case-sensitive name; a null name is not in the dictionary. No device.
  * --------------------------------------------------------------------- */
+
+/*
+ * Type codes (VELMO_GetParamType, VELMO_GetParamOption). A parameter of 2
+ * or 4 words takes its address and the 1 or 3 addresses that follow; the
+ * text commands send it as ACCESS_32 or ACCESS_64, every other type as one
+ * ACCESS_16 word.
+ */
+enum {
+    VELMO_TYPE_REFERENCE = 0, /* 1 word: another parameter's address (gear, out1ptr ...) */
+    VELMO_TYPE_COMMAND = 1,   /* 1 word: a command or flag word (mov, home, proffin ...) */
+    VELMO_TYPE_UINT = 2,      /* 1 word, unsigned 16 bits */
+    VELMO_TYPE_INT = 3,       /* 1 word, signed 16 bits */
+    VELMO_TYPE_ULONG = 4,     /* 2 words, unsigned 32 bits, low word first */
+    VELMO_TYPE_LONG = 5,      /* 2 words, signed 32 bits, low word first */
+    VELMO_TYPE_DOUBLE = 6,    /* 4 words, 64 bits (no named parameter has it) */
+    VELMO_TYPE_BLOCK = 7,     /* a run of words (no named parameter has it) */
+    VELMO_TYPE_UNKNOWN = 8    /* the name is not in the dictionary */
+};
 
 /* Looks a name up. Returns 1 when found, storing its address, type code
  * (0-8) and its read-only and global flags; 0 when not, with *address = -1,

@@ -7,19 +7,6 @@
 
 namespace velmo {
 
-// Type codes, as VELMO_GetParamType reports them.
-enum ParamType : int32_t {
-    TYPE_REFERENCE = 0,  // a word that holds another parameter's address
-    TYPE_COMMAND = 1,    // command and flag words
-    VELMO_uint = 2,
-    VELMO_int = 3,
-    VELMO_ulong = 4,
-    VELMO_long = 5,
-    VELMO_double = 6,
-    VELMO_block = 7,
-    TYPE_UNKNOWN = 8,  // a name that is not in the dictionary
-};
-
 struct ParamEntry {
     char name[24];
     int16_t address;

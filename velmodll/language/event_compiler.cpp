@@ -5,6 +5,7 @@
 #include "tokens.h"
 
 #include "link/bus.h"
+#include "link/device_lock.h"
 #include "link/frames.h"
 #include "velmodll.h"
 
@@ -173,6 +174,7 @@ int32_t SendWord(FT_HANDLE handle, uint16_t channelAddress, int axis, int addres
 using namespace velmo;
 
 VELMO_API int32_t VELMO_CALL VELMO_SetEventStr(FT_HANDLE handle, const char *program, int channel) {
+    const DeviceLock lock(handle);
     if (program == nullptr) {
         return RC_BAD_ARGUMENT;
     }
@@ -182,10 +184,13 @@ VELMO_API int32_t VELMO_CALL VELMO_SetEventStr(FT_HANDLE handle, const char *pro
         return RC_BAD_ARGUMENT;
     }
     // The encoding pass. The enable word stays 0 until the last instruction is
-    // in, so the controller never runs a program that is partly written.
+    // in, so the controller never runs a program that is partly written. The
+    // first failing send ends the pass: a failed disable leaves the earlier
+    // program whole, a later failure leaves the new one disabled, and the
+    // count is not written.
     const int axis = compiled.axisField;
-    SendWord(handle, channelAddress, axis, compiled.enableWord, 0);
-    for (int k = 0; k < compiled.count; ++k) {
+    int32_t result = SendWord(handle, channelAddress, axis, compiled.enableWord, 0);
+    for (int k = 0; k < compiled.count && result == RC_OK; ++k) {
         Instruction &instruction = compiled.code[k];
         const EventOperation &op = *instruction.operation;
         if (instruction.prefix == Prefix::None) {
@@ -197,9 +202,12 @@ VELMO_API int32_t VELMO_CALL VELMO_SetEventStr(FT_HANDLE handle, const char *pro
             instruction.words[0] = static_cast<uint16_t>(base | instruction.condition);
         }
         const int slot = compiled.firstWord + kInstructionWords * k;
-        for (int w = 0; w < kInstructionWords; ++w) {
-            SendWord(handle, channelAddress, axis, slot + w, instruction.words[w]);
+        for (int w = 0; w < kInstructionWords && result == RC_OK; ++w) {
+            result = SendWord(handle, channelAddress, axis, slot + w, instruction.words[w]);
         }
+    }
+    if (result != RC_OK) {
+        return result;
     }
     return SendWord(handle, channelAddress, axis, compiled.enableWord, static_cast<uint16_t>(compiled.count));
 }

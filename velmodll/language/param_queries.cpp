@@ -11,7 +11,7 @@ VELMO_API int32_t VELMO_CALL VELMO_GetParamOption(const char *name, int16_t *add
                                                   uint8_t *gev) {
     // The not-found values go in first; `gev` is left alone on a miss.
     if (address != nullptr) *address = -1;
-    if (type != nullptr) *type = velmo::TYPE_UNKNOWN;
+    if (type != nullptr) *type = VELMO_TYPE_UNKNOWN;
     if (readOnly != nullptr) *readOnly = 0;
     const int index = FindParam(name);
     if (index < 0) {
@@ -39,7 +39,7 @@ VELMO_API uint8_t VELMO_CALL VELMO_IsVelmoParam(const char *name) { return FindP
 
 VELMO_API int32_t VELMO_CALL VELMO_GetParamType(const char *name) {
     const int index = FindParam(name);
-    return index < 0 ? velmo::TYPE_UNKNOWN : kDictionary[index].type;
+    return index < 0 ? VELMO_TYPE_UNKNOWN : kDictionary[index].type;
 }
 
 VELMO_API int32_t VELMO_CALL VELMO_GetParamAddr(const char *name) {

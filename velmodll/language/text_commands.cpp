@@ -5,6 +5,7 @@
 #include "tokens.h"
 
 #include "link/bus.h"
+#include "link/device_lock.h"
 #include "link/frames.h"
 #include "velmodll.h"
 
@@ -132,6 +133,7 @@ VELMO_API int32_t VELMO_CALL VELMO_WTParamStr(FT_HANDLE handle, const char *line
 
 // line -> LD name count value{count} [axis]
 VELMO_API int32_t VELMO_CALL VELMO_LDParamStr(FT_HANDLE handle, const char *line, int channel) {
+    const DeviceLock lock(handle);
     if (line == nullptr) {
         return RC_BAD_ARGUMENT;
     }

@@ -1,9 +1,14 @@
 // The driver wrappers: the only code of the library that calls FT_*. Each
 // passes its arguments on unchanged, calls the driver once and maps the
-// status it returns through its table.
+// status it returns through its table. Those with a handle hold its device
+// lock, so that they never cut into another thread's operation on it.
+#include "link/device_lock.h"
 #include "velmodll.h"
 
 #include <cstddef>
+
+using velmo::DeviceLock;
+using velmo::ForgetStaleReply;
 
 namespace {
 
@@ -53,32 +58,46 @@ int32_t VELMO_CALL VELMO_ListDevices(void *arg1, void *arg2, DWORD flags) {
     return MapStatus(FT_ListDevices(arg1, arg2, flags), kListRows, RC_BAD_ARGUMENT);
 }
 
-int32_t VELMO_CALL VELMO_Close(FT_HANDLE handle) { return MapStatus(FT_Close(handle), kCloseRows, RC_DEVICE_ERROR); }
+int32_t VELMO_CALL VELMO_Close(FT_HANDLE handle) {
+    const DeviceLock lock(handle);
+    const int32_t result = MapStatus(FT_Close(handle), kCloseRows, RC_DEVICE_ERROR);
+    if (result == RC_OK) ForgetStaleReply(handle);
+    return result;
+}
 
 int32_t VELMO_CALL VELMO_Purge(FT_HANDLE handle, ULONG mask) {
-    return MapStatus(FT_Purge(handle, mask), RC_DEVICE_ERROR);
+    const DeviceLock lock(handle);
+    const int32_t result = MapStatus(FT_Purge(handle, mask), RC_DEVICE_ERROR);
+    if (result == RC_OK && (mask & FT_PURGE_RX) != 0) ForgetStaleReply(handle);
+    return result;
 }
 
 int32_t VELMO_CALL VELMO_SetTimeouts(FT_HANDLE handle, ULONG readTimeout, ULONG writeTimeout) {
+    const DeviceLock lock(handle);
     return MapStatus(FT_SetTimeouts(handle, readTimeout, writeTimeout), RC_DEVICE_ERROR);
 }
 
 int32_t VELMO_CALL VELMO_ResetDevice(FT_HANDLE handle) {
+    const DeviceLock lock(handle);
     return MapStatus(FT_ResetDevice(handle), kResetRows, RC_DEVICE_ERROR);
 }
 
 int32_t VELMO_CALL VELMO_Read(FT_HANDLE handle, void *buffer, DWORD bytesToRead, DWORD *bytesRead) {
+    const DeviceLock lock(handle);
     return MapStatus(FT_Read(handle, buffer, bytesToRead, bytesRead), kReadRows, RC_DEVICE_ERROR);
 }
 
 int32_t VELMO_CALL VELMO_Write(FT_HANDLE handle, void *buffer, DWORD bytesToWrite, DWORD *bytesWritten) {
+    const DeviceLock lock(handle);
     return MapStatus(FT_Write(handle, buffer, bytesToWrite, bytesWritten), kWriteRows, RC_DEVICE_ERROR);
 }
 
 int32_t VELMO_CALL VELMO_ReadProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data) {
+    const DeviceLock lock(handle);
     return MapStatus(FT_EE_Read(handle, data), kEeReadRows, RC_DEVICE_ERROR);
 }
 
 int32_t VELMO_CALL VELMO_WriteProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data) {
+    const DeviceLock lock(handle);
     return MapStatus(FT_EE_Program(handle, data), kEeProgramRows, RC_DEVICE_ERROR);
 }

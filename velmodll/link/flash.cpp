@@ -3,14 +3,13 @@
 #include "link/flash.h"
 
 #include "link/bus.h"
+#include "link/device_lock.h"
 #include "velmodll.h"
 
 namespace velmo {
 
 namespace {
 
-constexpr int kSelect = 0;
-constexpr int kRelease = 1;
 constexpr int kDummy = 0;
 // Failed status reads that the wait passes over before it gives up on one.
 constexpr uint32_t kForgivenStatusFailures = 2;
@@ -27,8 +26,8 @@ bool PageSendsData(uint32_t address, uint32_t endAddress) {
 
 }  // namespace
 
-int32_t FlashSelect(FT_HANDLE handle) { return WriteBusByte(handle, BUS_FLASH_SELECT, kSelect); }
-int32_t FlashDeselect(FT_HANDLE handle) { return WriteBusByte(handle, BUS_FLASH_SELECT, kRelease); }
+int32_t FlashSelect(FT_HANDLE handle) { return WriteBusByte(handle, BUS_FLASH_SELECT, kFlashSelectByte); }
+int32_t FlashDeselect(FT_HANDLE handle) { return WriteBusByte(handle, BUS_FLASH_SELECT, kFlashReleaseByte); }
 int32_t FlashSendByte(FT_HANDLE handle, int value) { return WriteBusByte(handle, BUS_FLASH_DATA, value); }
 
 // Shifts a dummy byte out, then reads the byte shifted in.
@@ -63,15 +62,15 @@ int32_t FlashWriteEnable(FT_HANDLE handle) {
 
 void BuildPageProgram(uint32_t address, uint32_t endAddress, const uint8_t *data, uint8_t *buffer, uint32_t &length) {
     length = 0;
-    PutWriteByte(BUS_FLASH_SELECT, kSelect, buffer, length);
+    PutWriteByte(BUS_FLASH_SELECT, kFlashSelectByte, buffer, length);
     PutWriteByte(BUS_FLASH_DATA, FLASH_WRITE_ENABLE, buffer, length);
-    PutWriteByte(BUS_FLASH_SELECT, kRelease, buffer, length);
-    PutWriteByte(BUS_FLASH_SELECT, kSelect, buffer, length);
+    PutWriteByte(BUS_FLASH_SELECT, kFlashReleaseByte, buffer, length);
+    PutWriteByte(BUS_FLASH_SELECT, kFlashSelectByte, buffer, length);
     PutWriteByte(BUS_FLASH_DATA, FLASH_PAGE_PROGRAM, buffer, length);
     for (int shift = 16; shift >= 0; shift -= 8) PutStreamByte(static_cast<int>(address >> shift), buffer, length);
     for (uint32_t i = 0; i < kFlashPageBytes; ++i)
         if (SendsData(address + i, endAddress)) PutStreamByte(data[i], buffer, length);
-    PutWriteByte(BUS_FLASH_SELECT, kRelease, buffer, length);
+    PutWriteByte(BUS_FLASH_SELECT, kFlashReleaseByte, buffer, length);
 }
 
 }  // namespace velmo
@@ -79,6 +78,7 @@ void BuildPageProgram(uint32_t address, uint32_t endAddress, const uint8_t *data
 using namespace velmo;
 
 uint8_t VELMO_CALL VELMO_ReadID25(FT_HANDLE handle, int32_t *result) {
+    const DeviceLock lock(handle);
     int32_t code = FlashSelect(handle);
     if (code == RC_OK) code = FlashSendByte(handle, FLASH_READ_SIGNATURE);
     if (code == RC_OK) code = FlashSendAddress(handle, 0);  // three dummy bytes
@@ -90,6 +90,7 @@ uint8_t VELMO_CALL VELMO_ReadID25(FT_HANDLE handle, int32_t *result) {
 }
 
 int32_t VELMO_CALL VELMO_EraseChip(FT_HANDLE handle) {
+    const DeviceLock lock(handle);
     int32_t result = FlashWriteEnable(handle);
     if (result == RC_OK) result = FlashSelect(handle);
     if (result == RC_OK) result = FlashSendByte(handle, FLASH_CHIP_ERASE);
@@ -98,6 +99,7 @@ int32_t VELMO_CALL VELMO_EraseChip(FT_HANDLE handle) {
 }
 
 int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t address, uint32_t endAddress, const uint8_t *data) {
+    const DeviceLock lock(handle);
     // The data bytes below the end address are read; without data there must
     // be none.
     if (data == nullptr && PageSendsData(address, endAddress)) return RC_BAD_ARGUMENT;
@@ -111,6 +113,7 @@ int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t address, uint
 // later failure ends the wait with its code, and kFlashWaitPolls busy polls
 // end it with 12.
 int32_t VELMO_CALL VELMO_EEPWaitForWrite(FT_HANDLE handle) {
+    const DeviceLock lock(handle);
     for (uint32_t poll = 1; poll <= kFlashWaitPolls; ++poll) {
         int32_t result = RC_OK;
         const uint8_t status = ReadFlashStatus(handle, &result);

@@ -11,10 +11,7 @@ namespace velmo {
 
 namespace {
 
-constexpr uint32_t kBlockFlag = 0x10000000u;
 constexpr uint32_t kBlockCountMask = 0x0FFFFFFFu;
-
-uint16_t Header(uint16_t base, int axis, int field) { return static_cast<uint16_t>(base + (axis << 10) + field); }
 
 // Appends frame words and keeps their running sum for the checksum.
 class FrameWriter {
@@ -41,12 +38,14 @@ private:
 // A read request or a trigger: the header, and as checksum the header again.
 void BuildHeaderOnly(uint16_t base, uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length) {
     FrameWriter frame(channelAddress, buffer, length);
-    frame.Word(Header(base, axis, address));
+    frame.Word(FrameHeader(base, axis, address));
     frame.Checksum();
 }
 
+// Called with the read kinds only; anything else asks for one word.
 uint16_t ReadRequestBase(uint32_t access) {
-    return access == ACCESS_64 ? FRAME_READ64 : access == ACCESS_32 ? FRAME_READ32 : FRAME_READ16;
+    const AccessFrame *frame = ReadFrameOf(access);
+    return frame != nullptr ? frame->headerBase : uint16_t{FRAME_READ16};
 }
 
 template <typename T>
@@ -59,14 +58,14 @@ T Load(const void *value) {
 }  // namespace
 
 bool FrameFits(int axis, int address, int blockWords) {
-    return axis >= 0 && axis <= kMaxAxis && address >= 0 && address <= kMaxAddress && blockWords >= 1 &&
-           blockWords <= kMaxBlockWords;
+    return axis >= 0 && axis <= kMaxAxis && address >= 0 && blockWords >= 1 && blockWords <= kMaxBlockWords &&
+           address + blockWords - 1 <= kMaxAddress;
 }
 
-bool IsReadAccess(uint32_t access) { return access == ACCESS_16 || access == ACCESS_32 || access == ACCESS_64; }
+bool IsReadAccess(uint32_t access) { return ReadFrameOf(access) != nullptr; }
 
 bool IsBlockAccess(uint32_t access) {
-    return (access & kBlockFlag) != 0 && !IsReadAccess(access) && access != ACCESS_TRIGGER;
+    return (access & ACCESS_BLOCK) != 0 && !IsReadAccess(access) && access != ACCESS_TRIGGER;
 }
 
 uint32_t BlockWordCount(uint32_t access) { return access & kBlockCountMask; }
@@ -78,13 +77,13 @@ bool WriteFits(int axis, int address, uint32_t access) {
 }
 
 uint16_t ReadRequestHeader(uint32_t access, int axis, int address) {
-    return Header(ReadRequestBase(access), axis, address);
+    return FrameHeader(ReadRequestBase(access), axis, address);
 }
 
 void BuildWrite16Frame(uint16_t channelAddress, int axis, int address, uint16_t value, uint8_t *buffer,
                        uint32_t &length) {
     FrameWriter frame(channelAddress, buffer, length);
-    frame.Word(Header(FRAME_WRITE16, axis, address));
+    frame.Word(FrameHeader(FRAME_WRITE16, axis, address));
     frame.Word(value);
     frame.Checksum();
 }
@@ -92,7 +91,7 @@ void BuildWrite16Frame(uint16_t channelAddress, int axis, int address, uint16_t 
 void BuildWrite32Frame(uint16_t channelAddress, int axis, int address, uint32_t value, uint8_t *buffer,
                        uint32_t &length) {
     FrameWriter frame(channelAddress, buffer, length);
-    frame.Word(Header(FRAME_WRITE32, axis, address));
+    frame.Word(FrameHeader(FRAME_WRITE32, axis, address));
     frame.Word(value);
     frame.Word(value >> 16);
     frame.Checksum();
@@ -105,7 +104,7 @@ void BuildWrite64Frame(uint16_t channelAddress, int axis, int address, const int
     const auto low = static_cast<uint32_t>(halves[1]);
     const auto high = static_cast<uint32_t>(halves[0]);
     FrameWriter frame(channelAddress, buffer, length);
-    frame.Word(Header(FRAME_WRITE64, axis, address));
+    frame.Word(FrameHeader(FRAME_WRITE64, axis, address));
     frame.Word(low);
     frame.Word(low >> 16);
     frame.Word(high);
@@ -116,7 +115,7 @@ void BuildWrite64Frame(uint16_t channelAddress, int axis, int address, const int
 void BuildBlockFrame(uint16_t channelAddress, int axis, int address, const uint16_t *words, int count, uint8_t *buffer,
                      uint32_t &length) {
     FrameWriter frame(channelAddress, buffer, length);
-    frame.Word(Header(FRAME_BLOCK, axis, count - 1));
+    frame.Word(FrameHeader(FRAME_BLOCK, axis, count - 1));
     frame.Word(kBlockAddressMark + static_cast<uint32_t>(address));
     for (int i = 0; i < count; ++i) frame.Word(words[i]);
     frame.Checksum();

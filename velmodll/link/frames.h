@@ -3,33 +3,39 @@
 // afresh (length 0).
 #pragma once
 
+#include "velmo/protocol/frames.h"
 #include "velmo_d2xx.h"
+#include "velmodll.h"
 
 #include <cstdint>
 
 namespace velmo {
 
-constexpr int kMaxAxis = 7;
-constexpr int kMaxAddress = 1023;
 constexpr int kMaxBlockWords = 201;  // 5 * (201 + 3) = 1020 bytes
 
-// Header bases: direction bit 15 and kind bits 14-13. The header adds
-// axis << 10 and the address (a block: its word count - 1).
-enum FrameBase : uint16_t {
-    FRAME_WRITE16 = 0x8000,
-    FRAME_WRITE32 = 0xA000,
-    FRAME_BLOCK = 0xC000,
-    FRAME_WRITE64 = 0xE000,
-    FRAME_READ16 = 0x0000,
-    FRAME_READ32 = 0x2000,
-    FRAME_TRIGGER = 0x4000,
-    FRAME_READ64 = 0x6000,
+// The frame each access kind names, from the frame-kind table: the read
+// side (a read request, answered with replyWords data words) and the write
+// side (replyWords 0).
+struct AccessFrame {
+    uint32_t access;
+    uint16_t headerBase;
+    uint8_t replyWords;
 };
-// The second word of a block frame: the address with bits 15 and 14 set.
-constexpr uint16_t kBlockAddressMark = 0xC000;
+#define VELMO_ACCESS_FRAME(name, base, data, reply, access) {ACCESS_##access, base, reply},
+inline constexpr AccessFrame kAccessFrames[] = {VELMO_FRAME_KINDS(VELMO_ACCESS_FRAME)};
+#undef VELMO_ACCESS_FRAME
+
+// The read request of ACCESS_16, ACCESS_32 or ACCESS_64; nullptr for any
+// other kind.
+constexpr const AccessFrame *ReadFrameOf(uint32_t access) {
+    for (const AccessFrame &frame : kAccessFrames)
+        if (frame.replyWords != 0 && frame.access == access) return &frame;
+    return nullptr;
+}
 
 // True when axis, address (and block word count, if given) fit their fields
-// and the command buffer; every path refuses other requests with 7.
+// and the command buffer, and a block ends at address 1023 at the latest;
+// every path refuses other requests with 7.
 bool FrameFits(int axis, int address, int blockWords = 1);
 
 // Access kinds: the four single kinds by exact value, any other value with

@@ -5,6 +5,8 @@
 
 #include "velmodll.h"
 
+#include <atomic>
+
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -21,26 +23,29 @@ namespace velmo {
 
 namespace {
 
-void *g_target = nullptr;
+// Set and read from any thread; a transfer uses the target it loads.
+std::atomic<void *> g_target{nullptr};
 
 }  // namespace
 
 #if defined(_WIN32)
 
 void NotifyTransfer(uint32_t bytes, uint32_t direction) {
-    if (g_target != nullptr) PostMessageW(static_cast<HWND>(g_target), VELMO_NOTIFY_MESSAGE, bytes, direction);
+    void *const target = g_target.load(std::memory_order_relaxed);
+    if (target != nullptr) PostMessageW(static_cast<HWND>(target), VELMO_NOTIFY_MESSAGE, bytes, direction);
 }
 
 #else
 
 namespace {
 
-int TargetFd() { return static_cast<int>(reinterpret_cast<intptr_t>(g_target)); }
+int FdOf(void *target) { return static_cast<int>(reinterpret_cast<intptr_t>(target)); }
 
 }  // namespace
 
 void NotifyTransfer(uint32_t bytes, uint32_t direction) {
-    if (g_target == nullptr) return;
+    void *const target = g_target.load(std::memory_order_relaxed);
+    if (target == nullptr) return;
     const VELMO_NOTIFY_RECORD record{VELMO_NOTIFY_MESSAGE, bytes, direction};
     // A reader that closed its end must not kill the host with SIGPIPE:
     // block the signal for this thread around the write and take back the
@@ -53,7 +58,7 @@ void NotifyTransfer(uint32_t bytes, uint32_t direction) {
     // The descriptor is non-blocking (VELMO_SethWnd): a full pipe drops the
     // record. A record is smaller than PIPE_BUF, so it is written whole or
     // not at all.
-    if (write(TargetFd(), &record, sizeof record) < 0 && errno == EPIPE && !sigismember(&previous, SIGPIPE)) {
+    if (write(FdOf(target), &record, sizeof record) < 0 && errno == EPIPE && !sigismember(&previous, SIGPIPE)) {
         const timespec now{};
         sigtimedwait(&pipeSignal, nullptr, &now);
     }
@@ -65,13 +70,13 @@ void NotifyTransfer(uint32_t bytes, uint32_t direction) {
 }  // namespace velmo
 
 uint8_t VELMO_CALL VELMO_SethWnd(void *window) {
-    velmo::g_target = window;
 #if !defined(_WIN32)
     if (window != nullptr) {
-        const int fd = velmo::TargetFd();
+        const int fd = velmo::FdOf(window);
         const int flags = fcntl(fd, F_GETFL);
         if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     }
 #endif
+    velmo::g_target.store(window, std::memory_order_relaxed);
     return 1;
 }

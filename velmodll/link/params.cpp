@@ -1,6 +1,7 @@
 // Numeric parameter access by address: flow control before a frame, the
 // acknowledgement wait after it, resends, and the reply checksum.
 #include "link/bus.h"
+#include "link/device_lock.h"
 #include "link/frames.h"
 #include "velmodll.h"
 
@@ -14,8 +15,8 @@ constexpr int kWriteAttempts = 4;
 constexpr int kReadResends = 3;
 constexpr uint32_t kPurgeBoth = FT_PURGE_RX | FT_PURGE_TX;
 
-constexpr int USER_AREA_BASE = 352;
-constexpr int USER_AREA_WORDS = 100;
+constexpr int kUserAreaBase = 352;
+constexpr int kUserAreaWords = 100;
 
 bool IsFailedSend(int32_t result) { return result == RC_DEVICE_ERROR || result == RC_TRANSFER_FAILED; }
 
@@ -33,8 +34,7 @@ uint32_t UserWidth(uint32_t access, bool write) {
 
 bool UserAreaFits(int index, uint32_t access, bool write) {
     const uint32_t width = UserWidth(access, write);
-    return index >= 0 && index < USER_AREA_WORDS && width != 0 &&
-           width <= static_cast<uint32_t>(USER_AREA_WORDS - index);
+    return index >= 0 && index < kUserAreaWords && width != 0 && width <= static_cast<uint32_t>(kUserAreaWords - index);
 }
 
 // Reads the reply's data words (low word first) and checks them against the
@@ -77,7 +77,7 @@ void StoreValue(void *value, uint32_t access, const uint16_t *words) {
     std::memcpy(value, halves, sizeof halves);
 }
 
-int WordsOf(uint32_t access) { return access == ACCESS_64 ? 4 : access == ACCESS_32 ? 2 : 1; }
+int WordsOf(uint32_t access) { return ReadFrameOf(access)->replyWords; }
 
 }  // namespace
 
@@ -86,6 +86,7 @@ int WordsOf(uint32_t access) { return access == ACCESS_64 ? 4 : access == ACCESS
 using namespace velmo;
 
 int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel) {
+    const DeviceLock lock(handle);
     if (handle == nullptr) return RC_DEVICE_ERROR;
     // The frames of the 16-, 32- and 64-bit kinds and of a block carry the
     // value; a trigger has none, and a kind that names no frame is refused
@@ -111,6 +112,7 @@ int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void 
 }
 
 int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel) {
+    const DeviceLock lock(handle);
     if (handle == nullptr) return RC_DEVICE_ERROR;
     if (!FrameFits(axis, address) || (value == nullptr && IsReadAccess(access))) return RC_BAD_ARGUMENT;
     VELMO_Purge(handle, kPurgeBoth);
@@ -147,11 +149,11 @@ int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void 
 int32_t VELMO_CALL VELMO_SetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access,
                                       int channel) {
     if (!UserAreaFits(index, access, true)) return RC_BAD_ARGUMENT;
-    return VELMO_SetParam(handle, axis, USER_AREA_BASE + index, value, access, channel);
+    return VELMO_SetParam(handle, axis, kUserAreaBase + index, value, access, channel);
 }
 
 int32_t VELMO_CALL VELMO_GetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access,
                                       int channel) {
     if (!UserAreaFits(index, access, false)) return RC_BAD_ARGUMENT;
-    return VELMO_GetParam(handle, axis, USER_AREA_BASE + index, value, access, channel);
+    return VELMO_GetParam(handle, axis, kUserAreaBase + index, value, access, channel);
 }

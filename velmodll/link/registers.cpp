@@ -1,6 +1,7 @@
 // Raw register, FIFO and ROM access, the controller reset and the
 // bit-reversal table.
 #include "link/bus.h"
+#include "link/device_lock.h"
 #include "velmodll.h"
 
 #include <array>
@@ -8,11 +9,6 @@
 namespace velmo {
 
 namespace {
-
-constexpr int kResetValue = 0x5A;
-constexpr int kRomSelect = 0x8000;  // plus the 15-bit ROM word address
-constexpr int kRomAddressMask = 0x7FFF;
-constexpr int kStartIFifo = 0;
 
 constexpr std::array<uint8_t, 256> MakeReverseTable() {
     std::array<uint8_t, 256> table{};
@@ -41,14 +37,17 @@ void Store(int32_t *result, int32_t code) {
 using namespace velmo;
 
 int32_t VELMO_CALL VELMO_SetFIFOByteData(FT_HANDLE handle, int busAddress, int value) {
+    const DeviceLock lock(handle);
     return WriteBusByte(handle, static_cast<uint16_t>(busAddress), value);
 }
 
 int32_t VELMO_CALL VELMO_SetWordData(FT_HANDLE handle, int word, int channel) {
+    const DeviceLock lock(handle);
     return WriteBusWord(handle, ChannelAddress(channel), word);
 }
 
 uint16_t VELMO_CALL VELMO_GetWordData(FT_HANDLE handle, int channel, int32_t *result) {
+    const DeviceLock lock(handle);
     int32_t code = RC_OK;
     const uint16_t word = ReadChannelWord(handle, channel, &code);
     Store(result, code);
@@ -56,13 +55,14 @@ uint16_t VELMO_CALL VELMO_GetWordData(FT_HANDLE handle, int channel, int32_t *re
 }
 
 uint16_t VELMO_CALL VELMO_GetRom(FT_HANDLE handle, int romAddress, int32_t *result) {
+    const DeviceLock lock(handle);
     uint8_t *buffer = CommandBuffer();
     uint32_t length = 0;
     // The select is written twice before the read.
     PutWriteWord(BUS_FIFO_STATUS, RomSelectWord(romAddress), buffer, length);
     PutWriteWord(BUS_FIFO_STATUS, RomSelectWord(romAddress), buffer, length);
     PutReadWord(BUS_FRAME_STATUS, buffer, length);
-    int32_t code = SendCommands(handle, buffer, length);
+    int32_t code = SendRequest(handle, buffer, length);
     const uint16_t word = code == RC_OK ? ReceiveWord(handle, &code) : 0xFFFF;
     Store(result, code);
     return word;
@@ -71,13 +71,20 @@ uint16_t VELMO_CALL VELMO_GetRom(FT_HANDLE handle, int romAddress, int32_t *resu
 // Two sends: a failed select ends the call, so the data word never reaches a
 // ROM word other than the one asked for.
 int32_t VELMO_CALL VELMO_SetRom(FT_HANDLE handle, int romAddress, int word) {
+    const DeviceLock lock(handle);
     const int32_t selected = WriteBusWord(handle, BUS_FIFO_STATUS, RomSelectWord(romAddress));
     if (selected != RC_OK) return selected;
     return WriteBusWord(handle, BUS_FRAME_STATUS, word);
 }
 
-int32_t VELMO_CALL VELMO_Reset(FT_HANDLE handle) { return WriteBusByte(handle, BUS_RESET, kResetValue); }
+int32_t VELMO_CALL VELMO_Reset(FT_HANDLE handle) {
+    const DeviceLock lock(handle);
+    return WriteBusByte(handle, BUS_RESET, kResetValue);
+}
 
-int32_t VELMO_CALL VELMO_StartIFIFO(FT_HANDLE handle) { return WriteBusWord(handle, BUS_FIFO_STATUS, kStartIFifo); }
+int32_t VELMO_CALL VELMO_StartIFIFO(FT_HANDLE handle) {
+    const DeviceLock lock(handle);
+    return WriteBusWord(handle, BUS_FIFO_STATUS, kStartIFifo);
+}
 
 uint8_t VELMO_CALL VELMO_Reverse(int value) { return kReverse[static_cast<std::size_t>(value & 0xFF)]; }

@@ -1,0 +1,72 @@
+# Writes the import library of a DLL with dlltool, from the DLL's own export
+# table, in place of the one ld makes.
+#   cmake -DOBJDUMP=.. -DNM=.. -DDLLTOOL=.. -DDLL=x.dll -DOUT=libx.dll.a
+#         -DOBJECTS=a.obj;b.obj -DBY_ORDINAL=ON|OFF -P make_import_library.cmake
+# BY_ORDINAL: every entry NONAME, so that a host linked with the library
+# imports by ordinal. On 32-bit x86 the symbols keep their __stdcall
+# decoration (_VELMO_Close@4, taken from the objects) while the DLL's names
+# are undecorated: dlltool --kill-at links the one to the other.
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
+endif()
+string(REGEX MATCH "Ordinal Base ([0-9]+)" _ "${dump}")
+set(base ${CMAKE_MATCH_1})
+string(REGEX MATCH "\nName[ \t]+[0-9a-fA-F]+ ([^\n]+)" _ "${dump}")
+set(dll_name ${CMAKE_MATCH_1})
+if(base STREQUAL "" OR dll_name STREQUAL "")
+  message(FATAL_ERROR "${DLL} has no export table")
+endif()
+set(x86 OFF)
+if(dump MATCHES "file format pei-i386")
+  set(x86 ON)
+endif()
+
+# stdcall decorations: "_NAME@N" defined in the objects -> NAME@N.
+set(decorated "")
+if(x86)
+  execute_process(COMMAND ${NM} --defined-only ${OBJECTS} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on the objects of ${DLL}")
+  endif()
+  string(REGEX MATCHALL " T _[A-Za-z0-9_]+@[0-9]+" decorated "${symbols}")
+endif()
+
+set(def "LIBRARY \"${dll_name}\"\nEXPORTS\n")
+set(section "")
+string(REPLACE "\n" ";" lines "${dump}")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
+    set(section names)
+  elseif(line MATCHES "^[^\t]")
+    set(section "")
+  elseif(section STREQUAL "names" AND line MATCHES "^\t\\[ *([0-9]+)\\] ([^ ]+)$")
+    math(EXPR ordinal "${CMAKE_MATCH_1} + ${base}")
+    set(name ${CMAKE_MATCH_2})
+    set(symbol ${name})
+    foreach(candidate IN LISTS decorated)
+      if(candidate MATCHES "^ T _${name}(@[0-9]+)$")
+        set(symbol ${name}${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(BY_ORDINAL)
+      string(APPEND def "    ${symbol} @${ordinal} NONAME\n")
+    else()
+      string(APPEND def "    ${symbol}\n")
+    endif()
+  endif()
+endforeach()
+
+get_filename_component(out_dir ${OUT} DIRECTORY)
+get_filename_component(out_name ${OUT} NAME)
+set(def_file ${out_dir}/${out_name}.def)
+file(WRITE ${def_file} "${def}")
+set(kill_at "")
+if(x86)
+  set(kill_at --kill-at)
+endif()
+execute_process(COMMAND ${DLLTOOL} ${kill_at} --input-def ${def_file} --dllname ${dll_name} --output-lib ${OUT}
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${DLLTOOL} could not write ${OUT}")
+endif()

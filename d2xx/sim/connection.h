@@ -1,0 +1,38 @@
+// One connection of a client to the simulator: a request out, its reply
+// back, within a time-out. Any failure (no simulator, a reset connection, a
+// reply that is late, bad or of another kind) closes the connection for good.
+#pragma once
+
+#include "sim/protocol.h"
+
+#include <string>
+
+namespace velmo::sim {
+
+// How long a reply may take. The simulator answers at once (its reads never
+// wait), so this only bounds the wait for one that has stopped.
+constexpr int kReplyTimeoutMs = 2000;
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // False when nothing listens at the path.
+    bool Connect(const std::string &path);
+    bool Exchange(const Request &request, Reply &reply);
+    bool IsOpen() const { return m_fd >= 0; }
+    void Close();
+
+private:
+    bool SendAll(const std::vector<uint8_t> &bytes);
+    bool ReceiveReply(Kind kind, Reply &reply);
+
+    int m_fd = -1;
+    std::vector<uint8_t> m_in;
+    std::vector<uint8_t> m_out;
+};
+
+}  // namespace velmo::sim

@@ -1,0 +1,24 @@
+#include "sim/socket_path.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace velmo::sim {
+
+std::optional<std::string> SocketPathFromEnvironment() {
+    if (const char *path = std::getenv("VELMO_SIM")) {
+        if (*path == '\0') return std::nullopt;
+        return std::string(path);
+    }
+    return DefaultSocketPath();
+}
+
+std::string DefaultSocketPath() {
+    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/')
+        return std::string(runtime) + "/velmo-sim.sock";
+    const char *tmp = std::getenv("TMPDIR");
+    const std::string folder = (tmp != nullptr && *tmp == '/') ? tmp : "/tmp";
+    return folder + "/velmo-sim-" + std::to_string(getuid()) + "/sim.sock";
+}
+
+}  // namespace velmo::sim

@@ -1,0 +1,16 @@
+// Where the simulator's socket is.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace velmo::sim {
+
+// The path in VELMO_SIM when it is set, nullopt when it is set but empty
+// (no simulator is looked for), else the default path.
+std::optional<std::string> SocketPathFromEnvironment();
+// $XDG_RUNTIME_DIR/velmo-sim.sock, or velmo-sim-UID/sim.sock in the
+// temporary folder ($TMPDIR or /tmp) when there is no runtime folder.
+std::string DefaultSocketPath();
+
+}  // namespace velmo::sim

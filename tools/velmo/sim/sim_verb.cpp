@@ -1,0 +1,171 @@
+#include "sim_verb.h"
+
+#include "server.h"
+#include "sim/socket_path.h"
+#include "snapshot.h"
+#include "state_file.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <ostream>
+#include <unistd.h>
+
+namespace velmo::simulator {
+
+const char kSimHelp[] =
+    "usage: velmo sim [--controllers N] [--state FILE] [--socket PATH] [--log FILE.csv]\n"
+    "\n"
+    "Runs N virtual controllers (default 1, at most 16) in real time and serves\n"
+    "them to every program of this user, which lists them after the real\n"
+    "bridges. On a terminal it shows each axis live; otherwise it is quiet.\n"
+    "SIGINT (Ctrl-C) or SIGTERM stops it.\n"
+    "\n"
+    "  --controllers N  how many controllers: serials VV000001, VV000002, ...\n"
+    "  --state FILE     keep the serial flash and the bridge EEPROM in FILE:\n"
+    "                   loaded at the start, saved at the stop\n"
+    "  --socket PATH    where to serve; default $VELMO_SIM, else\n"
+    "                   $XDG_RUNTIME_DIR/velmo-sim.sock, else a folder of\n"
+    "                   this user's in the temporary folder\n"
+    "  --log FILE.csv   record time, position and velocity of every axis,\n"
+    "                   100 times a second (draw it with velmo plot)\n";
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kTablePeriod = std::chrono::milliseconds(250);
+constexpr auto kLogPeriod = std::chrono::milliseconds(10);
+
+struct Options {
+    int controllers = 1;
+    std::string state;
+    std::string socket;
+    std::string log;
+};
+
+bool Parse(const std::vector<std::string> &args, Options &options, std::ostream &err) {
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (i + 1 >= args.size() || (a != "--controllers" && a != "--state" && a != "--socket" && a != "--log")) {
+            err << "velmo sim: unknown or incomplete option \"" << a << "\"\n";
+            return false;
+        }
+        const std::string &value = args[++i];
+        if (a == "--controllers") {
+            char *end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || n < 1 || n > long(sim::kMaxControllers)) {
+                err << "velmo sim: --controllers takes 1 to " << sim::kMaxControllers << ", not \"" << value << "\"\n";
+                return false;
+            }
+            options.controllers = int(n);
+        } else if (a == "--state") {
+            options.state = value;
+        } else if (a == "--socket") {
+            options.socket = value;
+        } else {
+            options.log = value;
+        }
+    }
+    return true;
+}
+
+int g_wakeWrite = -1;
+
+void OnStopSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_wakeWrite, &byte, 1);
+}
+
+// SIGINT and SIGTERM make the pipe readable, so the poll loop sees them
+// whenever they come.
+bool CatchStopSignals(int &wakeRead) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    wakeRead = fds[0];
+    g_wakeWrite = fds[1];
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}
+
+std::vector<ControllerView> Snapshots(const Controllers &controllers, const Server &server) {
+    std::vector<ControllerView> views;
+    for (int i = 0; i < controllers.Count(); ++i) views.push_back(Snapshot(controllers, i, server.IsOpen(i)));
+    return views;
+}
+
+}  // namespace
+
+int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
+    Options options;
+    if (!Parse(args, options, err)) return 2;
+    if (options.socket.empty()) {
+        if (const auto path = sim::SocketPathFromEnvironment()) options.socket = *path;
+        if (options.socket.empty()) options.socket = sim::DefaultSocketPath();
+    }
+    // This process's own device list must not look for a simulator: it
+    // would find itself.
+    ::setenv("VELMO_SIM", "", 1);
+
+    Controllers controllers(options.controllers);
+    std::string error;
+    if (!options.state.empty() && !LoadState(options.state, controllers, error)) {
+        err << "velmo sim: " << error << '\n';
+        return 2;
+    }
+    Server server(controllers);
+    int wakeRead = -1;
+    if (!server.Listen(options.socket, error) || !CatchStopSignals(wakeRead)) {
+        err << "velmo sim: " << error << '\n';
+        return 2;
+    }
+    MotionLog log;
+    if (!options.log.empty() && !log.Open(options.log, Snapshots(controllers, server), error)) {
+        err << "velmo sim: " << error << '\n';
+        return 2;
+    }
+
+    const bool live = ::isatty(STDOUT_FILENO) == 1;
+    const auto start = Clock::now();
+    auto nextTable = start;
+    auto nextLog = start;
+    for (;;) {
+        const auto now = Clock::now();
+        if (now >= nextTable) {
+            nextTable += kTablePeriod;
+            // Nobody reads the transfer logs here; keep them from growing.
+            for (int i = 0; i < controllers.Count(); ++i) vc::ClearLog(controllers.Id(i));
+            if (live)
+                out << "\x1b[H\x1b[2J"
+                    << RenderTable(Snapshots(controllers, server), std::chrono::duration<double>(now - start).count())
+                    << std::flush;
+            if (log.IsOpen()) log.Flush();
+        }
+        if (log.IsOpen() && now >= nextLog) {
+            // Samples at fixed times; a late one is taken once, not caught up.
+            while (nextLog <= now) nextLog += kLogPeriod;
+            log.Add(std::chrono::duration<double>(now - start).count(), Snapshots(controllers, server));
+        }
+        auto next = log.IsOpen() ? std::min(nextTable, nextLog) : nextTable;
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+        if (!server.Poll(wait < 0 ? 0 : int(wait) + 1, wakeRead)) break;
+    }
+
+    server.Stop();
+    if (log.IsOpen()) log.Flush();
+    int status = 0;
+    if (!options.state.empty() && !SaveState(options.state, controllers, error)) {
+        err << "velmo sim: " << error << '\n';
+        status = 1;
+    }
+    if (live) out << "velmo sim: stopped\n";
+    return status;
+}
+
+}  // namespace velmo::simulator

@@ -1,0 +1,101 @@
+#include "snapshot.h"
+
+#include "velmo_virtual_axes.h"
+#include "virtual/motion/param_addresses.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace velmo::simulator {
+namespace {
+
+// The status and error bits as the table shows them, one letter each.
+struct Flag {
+    uint16_t bit;
+    bool error;
+    char letter;
+};
+constexpr Flag kFlags[] = {
+    {vc::kStatusMoving, false, 'M'},          {vc::kStatusJogging, false, 'J'},
+    {vc::kStatusSearching, false, 'S'},       {vc::kStatusOriginKnown, false, 'O'},
+    {vc::kStatusGeared, false, 'G'},          {vc::kErrorPositiveSoftLimit, true, '+'},
+    {vc::kErrorNegativeSoftLimit, true, '-'}, {vc::kErrorPositiveEnd, true, '>'},
+    {vc::kErrorNegativeEnd, true, '<'},       {vc::kErrorOriginNotFound, true, '?'},
+    {vc::kErrorEmergencyStop, true, '!'},
+};
+
+std::string Flags(const AxisView &axis) {
+    std::string text;
+    for (const Flag &f : kFlags) text += ((f.error ? axis.error : axis.status) & f.bit) ? f.letter : '.';
+    return text;
+}
+
+}  // namespace
+
+ControllerView Snapshot(const Controllers &controllers, int index, bool open) {
+    const vc::DeviceId id = controllers.Id(index);
+    // Setting the mode it already has catches the clock up.
+    vc::SetClockMode(id, vc::ClockMode::RealTime);
+    ControllerView view;
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "VV%06d", index + 1);
+    view.serial = serial;
+    view.open = open;
+    view.queueWords = vc::CdFifoWords(id, 1);
+    for (int a = 0; a < vc::kAxes; ++a) {
+        AxisView &axis = view.axes[size_t(a)];
+        axis.position = int32_t(vc::GetParam32(id, a, vc::param::kPos));
+        axis.velocity = int32_t(vc::GetParam32(id, a, vc::param::kCurvel));
+        axis.target = int32_t(vc::GetParam32(id, a, vc::param::kTgpos));
+        axis.status = vc::GetParam(id, a, vc::param::kStatus);
+        axis.error = vc::GetParam(id, a, vc::param::kError);
+    }
+    return view;
+}
+
+std::string RenderTable(const std::vector<ControllerView> &views, double seconds) {
+    std::string text;
+    char line[160];
+    std::snprintf(line, sizeof line, "velmo sim: %zu controller(s), %.1f s; Ctrl-C stops and saves\n", views.size(),
+                  seconds);
+    text += line;
+    for (const ControllerView &v : views) {
+        std::snprintf(line, sizeof line, "\n%s  %s  queue %d words\n", v.serial.c_str(), v.open ? "open" : "free",
+                      v.queueWords);
+        text += line;
+        text += "axis    position    velocity      target  MJSOG+-><?!\n";
+        for (int a = 0; a < vc::kAxes; ++a) {
+            const AxisView &axis = v.axes[size_t(a)];
+            std::snprintf(line, sizeof line, "%4d %11d %11d %11d  %s\n", a, axis.position, axis.velocity, axis.target,
+                          Flags(axis).c_str());
+            text += line;
+        }
+    }
+    return text;
+}
+
+bool MotionLog::Open(const std::string &path, const std::vector<ControllerView> &views, std::string &error) {
+    m_file.open(path, std::ios::trunc);
+    if (!m_file) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    m_file << "time s";
+    for (const ControllerView &v : views)
+        for (int a = 0; a < vc::kAxes; ++a)
+            m_file << ',' << v.serial << " axis " << a << " pos," << v.serial << " axis " << a << " vel";
+    m_file << '\n';
+    return true;
+}
+
+void MotionLog::Add(double seconds, const std::vector<ControllerView> &views) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", seconds);
+    m_file << time;
+    for (const ControllerView &v : views)
+        for (const AxisView &axis : v.axes) m_file << ',' << axis.position << ',' << axis.velocity;
+    m_file << '\n';
+}
+
+}  // namespace velmo::simulator

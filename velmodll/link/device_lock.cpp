@@ -1,0 +1,52 @@
+// A fixed array of device locks, each with the one handle of its slot whose
+// receive side may hold a stale reply.
+#include "link/device_lock.h"
+
+#include "velmodll.h"
+
+#include <cstdint>
+
+namespace velmo {
+
+namespace {
+
+constexpr unsigned kSlotBits = 6;  // 64 locks
+
+struct Slot {
+    std::recursive_mutex mutex;
+    FT_HANDLE stale = nullptr;  // guarded by mutex
+};
+
+Slot g_slots[1u << kSlotBits];
+
+// Fibonacci hashing: handles that differ in any bits (numbers handed out in
+// steps, or heap addresses) spread over the slots.
+Slot &SlotOf(FT_HANDLE handle) {
+    const auto value = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle));
+    return g_slots[(value * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+}
+
+}  // namespace
+
+DeviceLock::DeviceLock(FT_HANDLE handle) : m_mutex(SlotOf(handle).mutex) { m_mutex.lock(); }
+
+DeviceLock::~DeviceLock() { m_mutex.unlock(); }
+
+void MarkReplyStale(FT_HANDLE handle) {
+    Slot &slot = SlotOf(handle);
+    // Another handle of this slot still marked is idle (its operations need
+    // this lock too): purge it now and keep the mark for this one.
+    if (slot.stale != nullptr && slot.stale != handle) VELMO_Purge(slot.stale, FT_PURGE_RX);
+    slot.stale = handle;
+}
+
+void DropStaleReply(FT_HANDLE handle) {
+    if (SlotOf(handle).stale == handle) VELMO_Purge(handle, FT_PURGE_RX);
+}
+
+void ForgetStaleReply(FT_HANDLE handle) {
+    Slot &slot = SlotOf(handle);
+    if (slot.stale == handle) slot.stale = nullptr;
+}
+
+}  // namespace velmo
