@@ -11,7 +11,7 @@ PACKAGES=(cmake ninja-build make g++ clang clang-format libclang-rt-14-dev pkg-c
           qt6-base-dev qt6-translations-l10n
           mingw-w64 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64
           umockdev libumockdev-dev help2man dpkg-dev file
-          xvfb xauth x11-utils fonts-wqy-zenhei imagemagick locales)
+          xvfb xauth x11-utils xdotool fonts-wqy-zenhei imagemagick locales)
 
 install_deps() {
   local missing=()
@@ -63,7 +63,7 @@ test_job() {
   cmake -S . -B build/make -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BENCH=OFF >/dev/null
   cmake --build build/make -j "$(jobs)"
   # ThreadSanitizer build of the tests that run several threads.
-  build tsan d2xx_threads_test dlgdemo_run_thread_test
+  build tsan d2xx_threads_test dlgdemo_run_thread_test link_threads_test
   ctest --preset tsan
   # AddressSanitizer build of the tests over emulated USB bridges.
   build asan usb_emu_tests usb_emu_controller

@@ -39,12 +39,13 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/velmodllConfig.cmake
 # whatever --prefix says), so it is written at install time.
 if(NOT WIN32)
   set(VELMO_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-  install(CODE "
+  install(CODE "block(PROPAGATE CMAKE_INSTALL_MANIFEST_FILES)
     set(PROJECT_VERSION ${PROJECT_VERSION})
     set(CMAKE_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
     set(VELMO_INCLUDE_SUBDIR ${VELMO_INCLUDE_SUBDIR})
     set(pc \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VELMO_PC_DIR}/velmodll.pc\")
     message(STATUS \"Installing: \${pc}\")
-    configure_file(${CMAKE_CURRENT_LIST_DIR}/velmodll.pc.in \${pc} @ONLY)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \${pc})" COMPONENT dev)
+    configure_file(\"${CMAKE_CURRENT_LIST_DIR}/velmodll.pc.in\" \"\${pc}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${pc}\")
+    endblock()" COMPONENT dev)
 endif()

@@ -12,6 +12,7 @@ set(CPACK_COMPONENTS_ALL runtime dev programs)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)  # the debug information stays in the build tree
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps runs in each package's staging folder; the programs find
 # the libraries in the runtime package's, and depend on it by version.

@@ -1,6 +1,7 @@
 # Builds the Debian packages with cpack, checks what each holds and what it
 # depends on, unpacks them into a scratch root and uses them from there: the
-# consumer by its CMake package and by pkg-config, and the console.
+# consumer by its CMake package and by pkg-config, the console, the man page
+# and the desktop entries.
 include(${CMAKE_CURRENT_LIST_DIR}/consumers.cmake)
 file(REMOVE_RECURSE ${WORK})
 run(${CPACK} -G DEB -B ${WORK} --config ${BUILD}/CPackConfig.cmake)
@@ -88,3 +89,23 @@ run(gzip -dc ${root}/usr/share/man/man1/velmo.1.gz)
 if(NOT run_output MATCHES "\\.TH VELMO \"1\"" OR NOT run_output MATCHES "\\.SS exec\n")
   message(FATAL_ERROR "The man page is not velmo's:\n${run_output}")
 endif()
+
+# Each desktop entry starts a program of the package and shows an icon of it.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+file(GLOB entries ${root}/usr/share/applications/*.desktop)
+foreach(entry IN LISTS entries)
+  file(READ ${entry} text)
+  string(REGEX MATCH "\nExec=[^ \n]+" exec "${text}")
+  string(REGEX MATCH "\nIcon=[^\n]+" icon "${text}")
+  string(REGEX REPLACE "^\nExec=" "" exec "${exec}")
+  string(REGEX REPLACE "^\nIcon=" "" icon "${icon}")
+  if(NOT exec OR NOT EXISTS ${root}/usr/bin/${exec})
+    message(FATAL_ERROR "${entry} starts no program of the package (Exec=${exec})")
+  endif()
+  if(NOT icon OR NOT EXISTS ${root}/usr/share/icons/hicolor/scalable/apps/${icon}.svg)
+    message(FATAL_ERROR "${entry} names no icon of the package (Icon=${icon})")
+  endif()
+  if(DESKTOP_FILE_VALIDATE)
+    run(${DESKTOP_FILE_VALIDATE} ${entry})
+  endif()
+endforeach()
