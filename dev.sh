@@ -63,7 +63,7 @@ test_job() {
   cmake -S . -B build/make -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BENCH=OFF >/dev/null
   cmake --build build/make -j "$(jobs)"
   # ThreadSanitizer build of the tests that run several threads.
-  build tsan d2xx_threads_test dlgdemo_run_thread_test
+  build tsan d2xx_threads_test dlgdemo_run_thread_test link_threads_test
   ctest --preset tsan
   # libFuzzer targets, a short fixed run each.
   if [ -f tests/fuzz/CMakeLists.txt ]; then

@@ -12,8 +12,10 @@ namespace velmo::bench {
 
 namespace {
 
-uint64_t g_nanos = 0;
-uint64_t g_calls = 0;
+// Per thread: the single-threaded benchmarks read them on their own thread,
+// and the threaded ones shim the same calls from several.
+thread_local uint64_t g_nanos = 0;
+thread_local uint64_t g_calls = 0;
 
 template <typename Fn>
 Fn Next(const char *name) {

@@ -1,7 +1,8 @@
 // The library's own cost per parameter access against the virtual
 // controller, beside the cost of the bare FT_* calls the same access makes,
 // and the heap allocations made during an access (none may be the
-// library's).
+// library's); then the throughput of one and two threads on one and two
+// devices.
 #include "probes.h"
 
 #include "velmo_virtual.h"
@@ -138,6 +139,65 @@ BENCHMARK(SetParam16);
 BENCHMARK(SetParam16BareFtCalls);
 BENCHMARK(GetParam16);
 BENCHMARK(GetParam16BareFtCalls);
+
+// Throughput from 1 or 2 threads on 1 or 2 devices, thread t on device
+// t % devices: calls on one device take turns, calls on two run side by
+// side. items_per_second is the sum over the threads, in wall-clock time.
+// Without latency the virtual controllers' own model lock, one for all of
+// them, bounds what two devices can do; with a USB-like latency per
+// exchange (spent outside that lock) the devices' calls overlap.
+constexpr int kMaxDevices = 2;
+vc::DeviceId g_ids[kMaxDevices];
+FT_HANDLE g_handles[kMaxDevices];
+
+void OpenDevices(const benchmark::State &state) {
+    vc::ResetAll();
+    g_ids[0] = vc::DefaultController();
+    g_ids[1] = vc::AddController({"Velmo Virtual Controller", "VV000002", 0x0102});
+    char serials[kMaxDevices][9] = {"VV000001", "VV000002"};
+    for (int i = 0; i < kMaxDevices; ++i) {
+        vc::SetClockMode(g_ids[i], vc::ClockMode::Manual);
+        vc::SetExchangeDelay(g_ids[i], static_cast<uint64_t>(state.range(1)));
+        VELMO_OpenEx(serials[i], FT_OPEN_BY_SERIAL_NUMBER, &g_handles[i]);
+    }
+}
+
+void CloseDevices(const benchmark::State &) {
+    for (FT_HANDLE handle : g_handles) VELMO_Close(handle);
+}
+
+void RunShared(benchmark::State &state, int32_t (*access)(FT_HANDLE)) {
+    const int device = state.thread_index() % static_cast<int>(state.range(0));
+    int span = 0;
+    for (auto _ : state) {
+        if (access(g_handles[device]) != RC_OK) state.SkipWithError("access failed");
+        if (++span == kLogSpan) {
+            vc::ClearLog(g_ids[device]);
+            span = 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void SetParam16Throughput(benchmark::State &state) { RunShared(state, Write16); }
+void GetParam16Throughput(benchmark::State &state) { RunShared(state, Read16); }
+
+BENCHMARK(SetParam16Throughput)
+    ->ArgNames({"devices", "latency_us"})
+    ->ArgsProduct({{1, 2}, {0, 20}})
+    ->Threads(1)
+    ->Threads(2)
+    ->UseRealTime()
+    ->Setup(OpenDevices)
+    ->Teardown(CloseDevices);
+BENCHMARK(GetParam16Throughput)
+    ->ArgNames({"devices", "latency_us"})
+    ->ArgsProduct({{1, 2}, {0, 20}})
+    ->Threads(1)
+    ->Threads(2)
+    ->UseRealTime()
+    ->Setup(OpenDevices)
+    ->Teardown(CloseDevices);
 
 }  // namespace
 }  // namespace velmo::bench

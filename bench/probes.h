@@ -16,7 +16,8 @@ struct Allocations {
 void CountAllocations(bool on);
 Allocations AllocationsCounted();
 
-// Time and calls inside the driver's FT_* functions since the last reset.
+// Time and calls inside the driver's FT_* functions since the last reset,
+// on the calling thread.
 struct DriverTime {
     uint64_t nanos = 0;
     uint64_t calls = 0;

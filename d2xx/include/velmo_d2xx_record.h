@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <vector>
 
-#if defined(_WIN32)
-#define VELMO_D2XX_CPP_API FT_API
+#if defined(_WIN32) && defined(VELMO_D2XX_BUILD)
+#define VELMO_D2XX_CPP_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define VELMO_D2XX_CPP_API __declspec(dllimport)
 #else
 #define VELMO_D2XX_CPP_API __attribute__((visibility("default")))
 #endif

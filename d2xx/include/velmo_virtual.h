@@ -87,7 +87,6 @@ VELMO_VC_API void SetParam(DeviceId id, int axis, int address, uint16_t value);
 // Two words, low word at address.
 VELMO_VC_API uint32_t GetParam32(DeviceId id, int axis, int address);
 VELMO_VC_API void SetParam32(DeviceId id, int axis, int address, uint32_t value);
-VELMO_VC_API bool IsGlobalAddress(int address);
 
 VELMO_VC_API uint16_t GetRom(DeviceId id, int address);
 VELMO_VC_API void SetRom(DeviceId id, int address, uint16_t value);

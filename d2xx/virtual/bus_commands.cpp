@@ -3,26 +3,18 @@
 namespace velmo::vc {
 
 size_t CommandLength(uint8_t opcode) {
-    switch (opcode) {
-    case op::kWriteByte: return 4;
-    case op::kWriteWord: return 5;
-    case op::kReadByte:
-    case op::kReadWord:
-    case op::kReadDword: return 3;
-    case op::kStreamByte: return 2;
-    default: return 0;
-    }
+    const BusCommandShape *shape = FindBusCommand(opcode);
+    return shape == nullptr ? 0 : shape->Bytes();
 }
 
 BusCommand ParseCommand(const uint8_t *b) {
+    const BusCommandShape &shape = *FindBusCommand(b[0]);
     BusCommand c{b[0], 0, 0};
-    if (c.opcode == op::kStreamByte) {
-        c.value = b[1];
-        return c;
-    }
-    c.address = uint16_t(b[1] | b[2] << 8);
-    if (c.opcode == op::kWriteByte) c.value = b[3];
-    if (c.opcode == op::kWriteWord) c.value = uint16_t(b[3] | b[4] << 8);
+    const uint8_t *operand = b + 1;
+    if (shape.addressBytes != 0) c.address = uint16_t(operand[0] | operand[1] << 8);
+    operand += shape.addressBytes;
+    // Little-endian, one byte or a word.
+    for (int i = shape.valueBytes; i-- > 0;) c.value = uint16_t(c.value << 8 | operand[i]);
     return c;
 }
 

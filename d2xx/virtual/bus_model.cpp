@@ -1,25 +1,9 @@
 // Bus commands, registers and status words of the bus model.
 #include "bus_model.h"
 #include "bus_commands.h"
+#include "velmo/protocol/status.h"
 
 namespace velmo::vc {
-
-namespace {
-
-constexpr uint16_t kRomSelect = 0x8000;
-
-// FIFO status bits.
-constexpr uint16_t kCh1RbHalfFull = 0x0100;
-constexpr uint16_t kCh1RbEmpty = 0x0200;
-constexpr uint16_t kCh0RbHalfFull = 0x0400;
-constexpr uint16_t kCh0RbEmpty = 0x0800;
-constexpr uint16_t kCh1CdHalfFull = 0x1000;
-constexpr uint16_t kCh0CdHalfFull = 0x4000;
-// WS status bits.
-constexpr uint16_t kCh1WsNotSame = 0x0001;
-constexpr uint16_t kCh0WsNotSame = 0x0002;
-
-}  // namespace
 
 void BusModel::PowerOn() {
     m_memory.Clear();
@@ -53,14 +37,14 @@ void BusModel::Execute(const uint8_t *bytes, size_t count, std::deque<uint8_t> &
         const BusCommand c = ParseCommand(bytes + i);
         i += length;
         switch (c.opcode) {
-        case op::kWriteByte:
-        case op::kWriteWord: WriteAccess(c.address, c.value); break;
-        case op::kStreamByte: m_flash.Shift(uint8_t(c.value)); break;
-        case op::kReadByte: replies.push_back(uint8_t(ReadAccess(c.address))); break;
-        case op::kReadWord:
-        case op::kReadDword: {
-            const int accesses = c.opcode == op::kReadWord ? 1 : 2;
-            for (int k = 0; k < accesses; ++k) {
+        case CMD_WRITE_BYTE:
+        case CMD_WRITE_WORD: WriteAccess(c.address, c.value); break;
+        case CMD_STREAM_BYTE: m_flash.Shift(uint8_t(c.value)); break;
+        case CMD_READ_BYTE: replies.push_back(uint8_t(ReadAccess(c.address))); break;
+        case CMD_READ_WORD:
+        case CMD_READ_DWORD: {
+            // The register answers each 16-bit access in turn.
+            for (int k = 0; k < FindBusCommand(c.opcode)->replyBytes / 2; ++k) {
                 const uint16_t w = ReadAccess(c.address);
                 replies.push_back(uint8_t(w));
                 replies.push_back(uint8_t(w >> 8));
@@ -74,27 +58,27 @@ void BusModel::Execute(const uint8_t *bytes, size_t count, std::deque<uint8_t> &
 
 void BusModel::WriteAccess(uint16_t address, uint16_t value) {
     switch (address) {
-    case bus::kFlashSelect:
-        if (value & 1)
+    case BUS_FLASH_SELECT:
+        if (value & kFlashReleaseByte)
             m_flash.Release();
         else
             m_flash.Select();
         return;
-    case bus::kFlashData: m_flash.Shift(uint8_t(value)); return;
-    case bus::kReset:
-        if (uint8_t(value) == bus::kResetValue) Reset();
+    case BUS_FLASH_DATA: m_flash.Shift(uint8_t(value)); return;
+    case BUS_RESET:
+        if (uint8_t(value) == kResetValue) Reset();
         return;
-    case bus::kChannel0: PushWord(0, value); return;
-    case bus::kChannel1: PushWord(1, value); return;
-    case bus::kFifoStatus:
+    case BUS_CHANNEL0: PushWord(0, value); return;
+    case BUS_CHANNEL1: PushWord(1, value); return;
+    case BUS_FIFO_STATUS:
         // 0x8000 + address selects a ROM word; 0 starts the IFIFO, which
         // the model has nothing to do for.
         if (value & kRomSelect) {
             m_romArmed = true;
-            m_romAddress = uint16_t(value & ~kRomSelect);
+            m_romAddress = uint16_t(value & kRomAddressMask);
         }
         return;
-    case bus::kFrameStatus:
+    case BUS_FRAME_STATUS:
         if (!m_romArmed) break;
         m_romArmed = false;
         Rom(m_romAddress) = value;
@@ -106,10 +90,10 @@ void BusModel::WriteAccess(uint16_t address, uint16_t value) {
 
 uint16_t BusModel::ReadAccess(uint16_t address) {
     switch (address) {
-    case bus::kFlashData: return m_flash.Received();
-    case bus::kChannel0:
-    case bus::kChannel1: {
-        std::deque<uint16_t> &rb = m_channels[address == bus::kChannel1 ? 1 : 0].rb;
+    case BUS_FLASH_DATA: return m_flash.Received();
+    case BUS_CHANNEL0:
+    case BUS_CHANNEL1: {
+        std::deque<uint16_t> &rb = m_channels[address == BUS_CHANNEL1 ? 1 : 0].rb;
         if (rb.empty()) {
             ++m_errors.emptyRbRead;
             return 0;
@@ -118,8 +102,8 @@ uint16_t BusModel::ReadAccess(uint16_t address) {
         rb.pop_front();
         return w;
     }
-    case bus::kFifoStatus: return FifoStatus();
-    case bus::kFrameStatus:
+    case BUS_FIFO_STATUS: return FifoStatus();
+    case BUS_FRAME_STATUS:
         if (!m_romArmed) return WsStatus();
         m_romArmed = false;
         return Rom(m_romAddress);
@@ -128,30 +112,26 @@ uint16_t BusModel::ReadAccess(uint16_t address) {
 }
 
 uint16_t BusModel::FifoStatus() {
-    struct Bits {
-        uint16_t rbHalfFull, rbEmpty, cdHalfFull;
-    };
-    static constexpr Bits kBits[2] = {{kCh0RbHalfFull, kCh0RbEmpty, kCh0CdHalfFull},
-                                      {kCh1RbHalfFull, kCh1RbEmpty, kCh1CdHalfFull}};
     uint16_t status = 0;
     for (int ch = 0; ch < 2; ++ch) {
         const Channel &c = m_channels[ch];
+        const ChannelStatusBits &bits = kChannelStatusBits[ch];
         // Every armed fault counts this read, whatever the FIFOs hold.
         const bool stuckHalfFull = m_faults.stuckCdHalfFull[ch].Take();
         const bool neverEmpty = m_faults.rbEmptyNeverSet[ch].Take();
-        if (c.rb.size() >= kHalfFull) status |= kBits[ch].rbHalfFull;
-        if (c.rb.empty() && !neverEmpty) status |= kBits[ch].rbEmpty;
-        if (c.CdWords() >= kHalfFull || stuckHalfFull) status |= kBits[ch].cdHalfFull;
+        if (c.rb.size() >= kHalfFull) status |= bits.rbHalfFull;
+        if (c.rb.empty() && !neverEmpty) status |= bits.rbEmpty;
+        if (c.CdWords() >= kHalfFull || stuckHalfFull) status |= bits.cdHalfFull;
     }
     return status;
 }
 
 uint16_t BusModel::WsStatus() {
-    const bool stuck0 = m_faults.stuckWs[0].Take();
-    const bool stuck1 = m_faults.stuckWs[1].Take();
     uint16_t status = 0;
-    if (m_channels[0].wsNotSame || stuck0) status |= kCh0WsNotSame;
-    if (m_channels[1].wsNotSame || stuck1) status |= kCh1WsNotSame;
+    for (int ch = 0; ch < 2; ++ch) {
+        const bool stuck = m_faults.stuckWs[ch].Take();  // counts this read, whatever the flag
+        if (stuck || m_channels[ch].wsNotSame) status |= kChannelStatusBits[ch].wsNotSame;
+    }
     return status;
 }
 

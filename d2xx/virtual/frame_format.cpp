@@ -3,31 +3,13 @@
 namespace velmo::vc {
 
 FrameKind KindOf(uint16_t header) {
-    // Bit 15 the direction, bits 14-13 the kind.
-    static constexpr FrameKind kKinds[8] = {
+    // In the order of the frame-kind table: the header's bits 15-13.
+    static constexpr FrameKind kKinds[] = {
         FrameKind::Read16,  FrameKind::Read32,  FrameKind::Trigger, FrameKind::Read64,
         FrameKind::Write16, FrameKind::Write32, FrameKind::Block,   FrameKind::Write64,
     };
+    static_assert(std::size(kKinds) == std::size(kFrameShapes));
     return kKinds[header >> 13];
-}
-
-size_t FrameLength(uint16_t header) {
-    switch (KindOf(header)) {
-    case FrameKind::Write16: return 3;
-    case FrameKind::Write32: return 4;
-    case FrameKind::Write64: return 6;
-    case FrameKind::Block: return size_t(AddressOf(header)) + 1 + 3;
-    default: return 2;
-    }
-}
-
-int ReplyWords(FrameKind kind) {
-    switch (kind) {
-    case FrameKind::Read16: return 1;
-    case FrameKind::Read32: return 2;
-    case FrameKind::Read64: return 4;
-    default: return 0;
-    }
 }
 
 bool ChecksumGood(const std::vector<uint16_t> &words) {

@@ -12,7 +12,7 @@ void BusModel::PushWord(int channel, uint16_t word) {
         return;
     }
     if (c.partial.empty()) {
-        c.expected = FrameLength(word);
+        c.expected = FrameWords(word);
         c.wsNotSame = true;
     }
     c.partial.push_back(word);
@@ -38,8 +38,8 @@ void BusModel::PushWord(int channel, uint16_t word) {
 void BusModel::ExecuteFrame(int channel, const std::vector<uint16_t> &words) {
     const uint16_t header = words[0];
     const FrameKind kind = KindOf(header);
-    const int axis = AxisOf(header);
-    int address = AddressOf(header);
+    const int axis = HeaderAxis(header);
+    int address = HeaderField(header);
     size_t first = 1;  // index of the first data word
     switch (kind) {
     case FrameKind::Trigger: m_machine.Triggered(axis, address); return;
@@ -47,7 +47,7 @@ void BusModel::ExecuteFrame(int channel, const std::vector<uint16_t> &words) {
     case FrameKind::Read32:
     case FrameKind::Read64: Reply(channel, header); return;
     case FrameKind::Block:
-        address = AddressOf(words[1]);
+        address = HeaderField(words[1]);
         first = 2;
         break;
     default: break;
@@ -59,10 +59,10 @@ void BusModel::ExecuteFrame(int channel, const std::vector<uint16_t> &words) {
 
 void BusModel::Reply(int channel, uint16_t header) {
     if (m_faults.dropReplies.Take()) return;
-    const int axis = AxisOf(header);
-    const int address = AddressOf(header);
+    const int axis = HeaderAxis(header);
+    const int address = HeaderField(header);
     uint16_t sum = header;
-    for (int i = 0; i < ReplyWords(KindOf(header)); ++i) {
+    for (int i = 0; i < ShapeOf(header).replyWords; ++i) {
         const uint16_t w = m_memory.Get(axis, (address + i) & (ParamMemory::kWords - 1));
         sum = uint16_t(sum + w);
         PushRb(channel, w);
@@ -92,9 +92,9 @@ void BusModel::RunQueue() {
         if (KindOf(header) == FrameKind::Trigger) {
             if (!head.triggered) {
                 head.triggered = true;
-                m_machine.Triggered(AxisOf(header), AddressOf(header));
+                m_machine.Triggered(HeaderAxis(header), HeaderField(header));
             }
-            if (m_machine.Holds(AxisOf(header), AddressOf(header))) break;
+            if (m_machine.Holds(HeaderAxis(header), HeaderField(header))) break;
             c.queuedWords -= head.words.size();
             c.queue.pop_front();
             continue;

@@ -49,26 +49,26 @@ std::vector<Frame> DecodeFrames(const std::vector<Transfer> &log) {
     std::vector<uint16_t> partial[2];
     for (const Transfer &t : Writes(log)) {
         for (const BusCommand &c : DecodeBusCommands(t.out)) {
-            if (c.opcode != op::kWriteWord && c.opcode != op::kWriteByte) continue;
+            if (c.opcode != CMD_WRITE_WORD && c.opcode != CMD_WRITE_BYTE) continue;
             // The reset register drops frames still coming, as the controller does.
-            if (c.address == bus::kReset && uint8_t(c.value) == bus::kResetValue) {
+            if (c.address == BUS_RESET && uint8_t(c.value) == kResetValue) {
                 for (std::vector<uint16_t> &words : partial) words.clear();
                 continue;
             }
-            if (c.address != bus::kChannel0 && c.address != bus::kChannel1) continue;
-            const int channel = c.address == bus::kChannel1 ? 1 : 0;
+            if (c.address != BUS_CHANNEL0 && c.address != BUS_CHANNEL1) continue;
+            const int channel = c.address == BUS_CHANNEL1 ? 1 : 0;
             std::vector<uint16_t> &words = partial[channel];
             words.push_back(c.value);
-            if (words.size() < FrameLength(words[0])) continue;
+            if (words.size() < FrameWords(words[0])) continue;
 
             Frame f;
             f.channel = channel;
             f.kind = KindOf(words[0]);
-            f.axis = AxisOf(words[0]);
-            f.address = AddressOf(words[0]);
+            f.axis = HeaderAxis(words[0]);
+            f.address = HeaderField(words[0]);
             size_t first = 1;
             if (f.kind == FrameKind::Block) {
-                f.address = AddressOf(words[1]);
+                f.address = HeaderField(words[1]);
                 first = 2;
             }
             f.data.assign(words.begin() + long(first), words.end() - 1);

@@ -36,8 +36,6 @@ void SetParam32(DeviceId id, int axis, int address, uint32_t value) {
     SetParam(id, axis, address + 1, uint16_t(value >> 16));
 }
 
-bool IsGlobalAddress(int address) { return address >= 0 && address < kParamWords && ParamMemory::IsGlobal(address); }
-
 uint16_t GetRom(DeviceId id, int address) {
     Lock lock(ModelMutex());
     Controller *c = FindController(id);

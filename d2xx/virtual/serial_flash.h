@@ -5,6 +5,7 @@
 #pragma once
 
 #include "armed.h"
+#include "velmo/protocol/flash.h"
 
 #include <array>
 #include <cstdint>
@@ -27,13 +28,6 @@ public:
     void ArmBusy(int polls) { m_busyFault.Arm(polls); }
 
 private:
-    static constexpr uint8_t kWriteEnable = 0x06;
-    static constexpr uint8_t kPageProgram = 0x02;
-    static constexpr uint8_t kReadStatus = 0x05;
-    static constexpr uint8_t kSignature = 0xAB;
-    static constexpr uint8_t kChipErase = 0xC7;
-    static constexpr int kPageBytes = 256;
-
     uint8_t StatusByte();
     bool Busy() const { return m_busyPolls > 0; }
 
@@ -42,7 +36,7 @@ private:
     uint32_t m_shifted = 0;  // bytes of the current instruction so far
     uint8_t m_instruction = 0;
     uint32_t m_address = 0;
-    std::array<uint8_t, kPageBytes> m_page{};  // data of a page program
+    std::array<uint8_t, kFlashPageBytes> m_page{};  // data of a page program
     bool m_writeEnabled = false;
     int m_busyPolls = 0;  // status reads left showing write in progress
     Armed m_busyFault;

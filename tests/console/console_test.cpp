@@ -1,50 +1,9 @@
 // The console's verbs: what they print, their exit status, and what
 // reached the virtual controller.
-#include "console.h"
-#include "velmo_virtual.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "console_fixture.h"
 
 namespace velmo::console {
 namespace {
-
-class Console : public ::testing::Test {
-protected:
-    void SetUp() override {
-        vc::ResetAll();
-        vc::SetClockMode(vc::DefaultController(), vc::ClockMode::Manual);
-        // A name of its own per run, so that runs from other build trees at the
-        // same time never share (or remove) each other's files.
-        m_dir = std::filesystem::temp_directory_path() /
-                ("velmo_console_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                 std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    int Velmo(const std::vector<std::string> &args) {
-        m_out.str("");
-        m_err.str("");
-        return console::Run(args, m_out, m_err);
-    }
-    std::string File(const std::string &name, const std::string &text) {
-        const std::filesystem::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-    std::vector<vc::Frame> Frames() const { return vc::DecodeFrames(vc::GetLog(vc::DefaultController())); }
-
-    std::filesystem::path m_dir;
-    std::ostringstream m_out;
-    std::ostringstream m_err;
-};
 
 TEST_F(Console, ListShowsIndexDescriptionAndSerial) {
     vc::DeviceInfo second;
@@ -76,10 +35,9 @@ TEST_F(Console, ReadIsPrintedByTheTypeOfTheParameterRead) {
 TEST_F(Console, ExecReportsEveryFailureAndGoesOn) {
     EXPECT_EQ(Velmo({"exec", "wr curvel 10 0", "hello", "wr tgvel 5"}), kExitFailed);
     EXPECT_EQ(m_out.str(),
-              "wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the request was refused: nothing was sent, or an event program "
-              "was left disabled)\n"
-              "hello  error 7 RC_BAD_ARGUMENT (the request was refused: nothing was sent, or an event program was left "
-              "disabled): "
+              "wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
+              "curvel is read-only\n"
+              "hello  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
               "not a wr, rd, wt or LD line\n"
               "wr tgvel 5  ok\n");
 }
@@ -112,8 +70,8 @@ TEST_F(Console, BadDeviceOrUsageIsStatusTwo) {
     EXPECT_EQ(Velmo({"exec", "-c", "2", "wr tgvel 5"}), kExitUsage);
     EXPECT_EQ(Velmo({"exec"}), kExitUsage);
     EXPECT_EQ(Velmo({"exec", "--bogus", "wr tgvel 5"}), kExitUsage);
-    EXPECT_EQ(Velmo({"exec", "wr tgvel 5", "-d"}), kExitUsage);
-    EXPECT_EQ(m_err.str(), "velmo: -d needs a value\n");
+    EXPECT_EQ(Velmo({"exec", "-d"}), kExitUsage);
+    EXPECT_EQ(m_err.str(), "velmo exec: -d needs a value\nTry `velmo exec --help`.\n");
     EXPECT_EQ(Velmo({"frobnicate"}), kExitUsage);
     EXPECT_EQ(Velmo({}), kExitUsage);
     EXPECT_TRUE(Frames().empty());
@@ -129,12 +87,12 @@ TEST_F(Console, RunNamesTheLineOfEveryFailure) {
                                   "rd nosuch");
     EXPECT_EQ(Velmo({"run", path}), kExitFailed);
     EXPECT_EQ(m_out.str(), "2: wr maxvel 20000 1  ok\n" + path +
-                               ":4: wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the request was refused: nothing was "
-                               "sent, or an event program was left disabled)\n"
+                               ":4: wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
+                               "curvel is read-only\n"
                                "5: rd maxvel 1  = 20000 (0x00004E20)\n" +
                                path +
-                               ":6: rd nosuch  error 7 RC_BAD_ARGUMENT (the request was refused: nothing was sent, or "
-                               "an event program was left disabled)\n"
+                               ":6: rd nosuch  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
+                               "no parameter 'nosuch'\n"
                                "4 lines sent, 2 failed\n");
 
     EXPECT_EQ(Velmo({"run", File("good.txt", "wr tgvel 1\nwr tgvel 2\n")}), kExitOk);
@@ -157,12 +115,17 @@ TEST_F(Console, EventLoadsAProgramOnTheChosenChannel) {
 }
 
 TEST_F(Console, HelpForEveryVerb) {
-    for (const std::string verb : {"list", "exec", "run", "event"}) {
-        SCOPED_TRACE(verb);
-        EXPECT_EQ(Velmo({verb, "--help"}), kExitOk);
-        EXPECT_EQ(m_out.str().rfind("usage: velmo " + verb, 0), 0u);
-        EXPECT_EQ(Velmo({"help", verb}), kExitOk);
-        EXPECT_EQ(m_out.str().rfind("usage: velmo " + verb, 0), 0u);
+    for (const Verb &verb : Verbs()) {
+        SCOPED_TRACE(verb.name);
+        EXPECT_EQ(Velmo({verb.name, "--help"}), kExitOk);
+        // Verbs that read their own words keep their own help text.
+        const bool own = (verb.options & kOptRaw) != 0;
+        const std::string usage = std::string(own ? "usage" : "Usage") + ": velmo " + verb.name;
+        EXPECT_EQ(m_out.str().rfind(usage, 0), 0u);
+        EXPECT_TRUE(own || m_out.str().find("\nOptions:\n") != std::string::npos);
+        EXPECT_TRUE(own || m_out.str().find("  -h, --help") != std::string::npos);
+        EXPECT_EQ(Velmo({"help", verb.name}), kExitOk);
+        EXPECT_EQ(m_out.str().rfind(usage, 0), 0u);
     }
     EXPECT_EQ(Velmo({"--help"}), kExitOk);
     EXPECT_NE(m_out.str().find("exec"), std::string::npos);

@@ -161,24 +161,27 @@ TEST(ThreadsTest, ASlowDeviceDoesNotStallAnother) {
 TEST(ThreadsTest, CloseWaitsForTheCallInFlightOnItsHandle) {
     TwoControllers two;
     vc::SetExchangeDelay(two.ids[0], uint64_t(std::chrono::microseconds(kSlowExchange).count()));
-    std::atomic<bool> started{false}, returned{false};
+    std::atomic<bool> started{false};
     std::atomic<FT_STATUS> status{FT_OTHER_ERROR};
     DWORD written = 0;
     std::thread slow([&] {
         started = true;
         uint8_t request[3] = {69, 136, 0};
         status = FT_Write(two.handles[0], request, 3, &written);
-        returned = true;
     });
     while (!started) std::this_thread::yield();
     // Give the write time to be inside its exchange before closing.
     std::this_thread::sleep_for(kSlowExchange / 6);
     EXPECT_EQ(FT_Close(two.handles[0]), FT_OK);
-    const bool finishedBeforeClose = returned;
     slow.join();
     if (status == FT_OK) {
-        EXPECT_TRUE(finishedBeforeClose);
+        // The write went out whole, before the close.
         EXPECT_EQ(written, 3u);
+        std::vector<vc::Call> calls;
+        for (const vc::Transfer &t : vc::GetLog(two.ids[0])) calls.push_back(t.call);
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[calls.size() - 2], vc::Call::Write);
+        EXPECT_EQ(calls.back(), vc::Call::Close);
     } else {
         EXPECT_EQ(status, FT_INVALID_HANDLE);
     }

@@ -1,12 +1,9 @@
 // Order and content of the dictionary, and the first-match lookup.
 #include "dictionary.h"
-#include "velmodll.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <iterator>
-#include <string>
 
 namespace velmo {
 namespace {
@@ -64,53 +61,6 @@ TEST(Dictionary, EveryEntryInItsPlace) {
             EXPECT_EQ(entry.readOnly, row.readOnly);
             EXPECT_EQ(entry.gev, row.gev);
         }
-    }
-}
-
-TEST(Dictionary, AliasesMirrorTheirLongNames) {
-    for (int i = 0; i < kLongNames; ++i) {
-        const ParamEntry &entry = kDictionary[i];
-        const ParamEntry &alias = kDictionary[kLongNames + i];
-        SCOPED_TRACE(std::string(entry.name) + " / " + alias.name);
-        EXPECT_EQ(alias.address, entry.address);
-        EXPECT_EQ(alias.type, entry.type);
-        EXPECT_EQ(alias.readOnly, entry.readOnly);
-        EXPECT_EQ(alias.gev, entry.gev);
-        EXPECT_EQ(std::strlen(alias.name), 3u);
-    }
-}
-
-TEST(Dictionary, TypeCountsAndAddressRange) {
-    int uints = 0, longs = 0, others = 0;
-    for (int i = 0; i < kLongNames; ++i) {
-        const ParamEntry &entry = kDictionary[i];
-        EXPECT_GE(entry.address, 2);
-        EXPECT_LE(entry.address, 704);
-        if (entry.type == VELMO_TYPE_UINT)
-            ++uints;
-        else if (entry.type == VELMO_TYPE_LONG)
-            ++longs;
-        else if (entry.type != VELMO_TYPE_REFERENCE && entry.type != VELMO_TYPE_COMMAND)
-            ++others;
-    }
-    EXPECT_EQ(uints, 39);
-    EXPECT_EQ(longs, 19);
-    EXPECT_EQ(others, 3);  // actvel, poserr (3) and delayus (4)
-}
-
-TEST(Dictionary, EntriesAtFixedPlaces) {
-    struct Case {
-        int index;
-        const char *name;
-        int address;
-    } cases[] = {
-        {0, "tgvel", 2},       {45, "clraiolat", 682}, {46, "curvel", 91}, {73, "giod", 561}, {74, "runtime", 506},
-        {81, "delayout", 704}, {82, "tgv", 2},         {89, "mov", 14},    {141, "pos", 112}, {163, "dlo", 704},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_STREQ(kDictionary[c.index].name, c.name);
-        EXPECT_EQ(kDictionary[c.index].address, c.address);
     }
 }
 

@@ -2,18 +2,29 @@
 // a process of its own.
 #pragma once
 
+#include "io.h"
+#include "verbs.h"
+
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace velmo::console {
 
-// Exit statuses of the console.
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;  // a line or program was refused or failed
-constexpr int kExitUsage = 2;   // bad command line, no device, unreadable file
-
 // Runs one console command; `args` are the words after the program name.
+int Run(const std::vector<std::string> &args, Io &io);
 int Run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+// The device a verb uses, by its -d choice (empty: the first device); null
+// when it cannot be opened.
+using DeviceSource = std::function<FT_HANDLE(const std::string &choice)>;
+
+// Runs a verb with its words, on the device `device` gives. The shell runs
+// its verb lines through this, on the session's device.
+int RunVerb(const Verb &verb, const std::vector<std::string> &words, Io &io, const DeviceSource &device, bool inShell);
+
+// The overview that `velmo --help` prints.
+std::string Overview();
 
 }  // namespace velmo::console

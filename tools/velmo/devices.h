@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmo::console {
@@ -19,7 +20,27 @@ struct DeviceEntry {
 bool ListDevices(std::vector<DeviceEntry> &devices, std::ostream &err);
 
 // Opens the device chosen by index (all digits) or by description; an empty
-// choice is the first device. Null (with a message) when that fails.
+// choice is the first device. Null (with a message) when that fails; when
+// the driver could not open it (result 5), the message says how to give
+// this user access to the bridges.
 FT_HANDLE OpenDevice(const std::string &choice, std::ostream &err);
+
+// A device opened on first use and closed with the object.
+class OpenedDevice {
+public:
+    OpenedDevice(std::string choice, std::ostream &err) : m_choice(std::move(choice)), m_err(err) {}
+    ~OpenedDevice();
+    OpenedDevice(const OpenedDevice &) = delete;
+    OpenedDevice &operator=(const OpenedDevice &) = delete;
+    // The handle, opening the device at the first call; null when it cannot
+    // be opened (the message is printed once).
+    FT_HANDLE Get();
+
+private:
+    std::string m_choice;
+    std::ostream &m_err;
+    FT_HANDLE m_handle = nullptr;
+    bool m_tried = false;
+};
 
 }  // namespace velmo::console

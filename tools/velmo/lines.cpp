@@ -1,58 +1,32 @@
 #include "lines.h"
 
+#include "dictionary_view.h"
+#include "explain.h"
 #include "result_text.h"
+#include "text_line.h"
 #include "velmodll.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace velmo::console {
 namespace {
 
-// The separators of the text language: blank, tab, line feed, carriage return.
-constexpr const char *kSeparators = " \t\n\r";
-
-// The word at or after `position`, which moves past it; empty at the end.
-std::string NextWord(const std::string &line, size_t &position) {
-    const size_t start = line.find_first_not_of(kSeparators, position);
-    if (start == std::string::npos) {
-        position = line.size();
-        return {};
-    }
-    position = std::min(line.find_first_of(kSeparators, start), line.size());
-    return line.substr(start, position - start);
-}
-
-enum class Verb { Write, Read, Trigger, Load, Unknown };
-
-Verb VerbOf(const std::string &token) {
-    if (token == "LD") return Verb::Load;
-    if (token.size() < 2) return Verb::Unknown;
-    const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(token[0])));
-    const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(token[1])));
-    if (a == 'W' && b == 'R') return Verb::Write;
-    if (a == 'R' && b == 'D') return Verb::Read;
-    if (a == 'W' && b == 'T') return Verb::Trigger;
-    return Verb::Unknown;
-}
-
 // The value a read stored, in decimal and hex, by the parameter's type.
 std::string FormatValue(const int32_t value[2], int32_t type) {
     char text[64];
     switch (type) {
-    case 3:  // signed 16 bits
+    case VELMO_TYPE_INT:
         std::snprintf(text, sizeof text, "%d (0x%04X)", static_cast<int16_t>(value[0]),
                       static_cast<unsigned>(static_cast<uint16_t>(value[0])));
         break;
-    case 4:  // unsigned 32 bits
+    case VELMO_TYPE_ULONG:
         std::snprintf(text, sizeof text, "%u (0x%08X)", static_cast<uint32_t>(value[0]),
                       static_cast<uint32_t>(value[0]));
         break;
-    case 5:  // signed 32 bits
+    case VELMO_TYPE_LONG:
         std::snprintf(text, sizeof text, "%d (0x%08X)", value[0], static_cast<uint32_t>(value[0]));
         break;
-    case 6: {  // 64 bits, high half in element 0
+    case VELMO_TYPE_DOUBLE: {  // high half in element 0
         const uint64_t wide =
             (static_cast<uint64_t>(static_cast<uint32_t>(value[0])) << 32) | static_cast<uint32_t>(value[1]);
         std::snprintf(text, sizeof text, "%lld (0x%016llX)", static_cast<long long>(wide),
@@ -67,29 +41,29 @@ std::string FormatValue(const int32_t value[2], int32_t type) {
     return text;
 }
 
+// A refused line is known to have sent nothing: say so in place of the
+// code's general meaning.
 LineOutcome Failure(int32_t code, const std::string &why = "") {
-    return {code, "error " + ResultText(code) + (why.empty() ? "" : ": " + why)};
+    const std::string text =
+        code == RC_BAD_ARGUMENT ? "7 RC_BAD_ARGUMENT (the line was refused; nothing was sent)" : ResultText(code);
+    return {code, "error " + text + (why.empty() ? "" : ": " + why)};
 }
 
 }  // namespace
 
-bool IsBlankOrComment(const std::string &line) {
-    const size_t first = line.find_first_not_of(kSeparators);
-    return first == std::string::npos || line[first] == '#';
-}
-
 LineOutcome ExecuteLine(FT_HANDLE handle, const std::string &line, int channel) {
+    const std::string refusal = ConsoleRefusal(line);
+    if (!refusal.empty()) return Failure(RC_BAD_ARGUMENT, refusal);
     // The verb and the name, split at the library's separators only, so that
     // a read is printed by the type of the parameter the library read.
-    size_t position = 0;
-    const std::string verb = NextWord(line, position);
-    const std::string name = NextWord(line, position);
-    int32_t code = RC_OK;
-    switch (VerbOf(verb)) {
-    case Verb::Write: code = VELMO_WRParamStr(handle, line.c_str(), channel); break;
-    case Verb::Trigger: code = VELMO_WTParamStr(handle, line.c_str()); break;
-    case Verb::Load: code = VELMO_LDParamStr(handle, line.c_str(), channel); break;
-    case Verb::Read: {
+    const std::vector<std::string> tokens = Tokens(line);
+    const std::string name = TokenAt(tokens, 1);
+    int32_t code = RC_BAD_ARGUMENT;
+    switch (LineVerbOf(TokenAt(tokens, 0))) {
+    case LineVerb::Write: code = VELMO_WRParamStr(handle, line.c_str(), channel); break;
+    case LineVerb::Trigger: code = VELMO_WTParamStr(handle, line.c_str()); break;
+    case LineVerb::Load: code = VELMO_LDParamStr(handle, line.c_str(), channel); break;
+    case LineVerb::Read: {
         int32_t value[2] = {0, 0};
         code = VELMO_RDParamStr(handle, line.c_str(), value, channel);
         if (code == RC_OK) {
@@ -97,9 +71,44 @@ LineOutcome ExecuteLine(FT_HANDLE handle, const std::string &line, int channel) 
         }
         break;
     }
-    case Verb::Unknown: return Failure(RC_BAD_ARGUMENT, "not a wr, rd, wt or LD line");
+    case LineVerb::Unknown: break;
     }
-    return code == RC_OK ? LineOutcome{code, "ok"} : Failure(code);
+    if (code == RC_OK) return {code, "ok"};
+    return Failure(code, code == RC_BAD_ARGUMENT ? ExplainRefusal(line) : "");
+}
+
+int32_t ReadParameter(FT_HANDLE handle, const ParamView &param, int axis, long long &value) {
+    const std::string line = "rd " + param.name + " " + std::to_string(axis);
+    int32_t words[2] = {0, 0};
+    const int32_t code = VELMO_RDParamStr(handle, line.c_str(), words, 0);
+    if (code != RC_OK) return code;
+    switch (TypeBits(param.type)) {
+    case 64:
+        value = static_cast<long long>((static_cast<uint64_t>(static_cast<uint32_t>(words[0])) << 32) |
+                                       static_cast<uint32_t>(words[1]));
+        break;
+    case 32:
+        value = TypeSigned(param.type) ? static_cast<long long>(words[0])
+                                       : static_cast<long long>(static_cast<uint32_t>(words[0]));
+        break;
+    default:
+        value = TypeSigned(param.type) ? static_cast<long long>(static_cast<int16_t>(words[0]))
+                                       : static_cast<long long>(static_cast<uint16_t>(words[0]));
+        break;
+    }
+    return code;
+}
+
+std::string Printable(const std::string &line) {
+    std::string text;
+    for (const char c : line) {
+        if (c == '\0') {
+            text += "\\0";
+        } else {
+            text += c;
+        }
+    }
+    return text;
 }
 
 }  // namespace velmo::console

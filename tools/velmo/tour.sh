@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A short tour of the console `velmo` on the virtual controller: the device
-# list, writes and reads, a block load, a command file and an event program.
+# list, writes and reads, a block load, a console script, a command file, an
+# event program, the dictionary, a shell session with a watched move, a
+# trace and a flash write.
 # Each `velmo` run is a process of its own, so it starts on a fresh
 # controller. Usage: tools/velmo/tour.sh BUILD_DIR
 set -euo pipefail
@@ -36,6 +38,19 @@ show exec "wr tgpos 5000 1" "rd tgpos 1" "wr waitfilt ffffh" "rd waitfilt"
 show exec -c 1 "wr gear &pos 2" "rd gear 2" "wt proffin 2" "rd pos 2"
 show exec "LD tgvel 2 -100 1 3" "rd tgvel 3" "rd tsmod 3"
 show_refusal exec "wr curvel 10 0" "rd tgvel 8" "LD tgvel 3 100 200"
-show_refusal run "$examples/setup.txt"
+show_refusal run "$examples/console-script.txt"
+show run "$examples/command-file.txt"
 show event "$examples/follow.ev"
 show_refusal event -d 0 /dev/null 1
+show params 'tgp*'
+echo
+echo '$ velmo shell    (its lines from standard input, each shown after "> ")'
+lines=("wr tgpos 20000 0" "wr mov -1 0" "watch -i 100 -n 12 --csv pos,curvel,status 0" \
+    "wait -t 5 proffin 0 ffffh" "rd pos")
+printf '> %s\n' "${lines[@]}"
+printf '%s\n' "${lines[@]}" | "$velmo" shell
+show exec --trace "wr tgpos 5000 1"
+image=$(mktemp)
+trap 'rm -f "$image"' EXIT
+head -c 3000 /dev/urandom >"$image"
+show flash write "$image"

@@ -7,14 +7,14 @@
  * success). The library's own code never throws, allocates or logs, and
  * waits on no lock but the one of the device it is called for (below). The
  * driver layer below it has its own ways: the bundled d2xx library takes
- * its device table's lock to list, open and close, and a lock of the open
- * device around each of its transfers, and allocates (its virtual
- * controllers record every transfer); a driver library in its place brings
- * its own.
+ * its device table's lock to list, open and close and a lock of the open
+ * device around each of its transfers, and its virtual controllers allocate
+ * as they record every transfer; a driver library in its place brings its
+ * own.
  *
  * Threads: any thread may call any function at any time.
- *  - Each thread assembles its commands in a 1024-byte buffer of its own
- *    (thread-local storage) and sends each operation in one USB write.
+ *  - Each thread assembles its bus commands in a 1024-byte buffer of its
+ *    own (thread-local storage) and sends each sequence in one USB write.
  *  - Calls on one device are serialised: a call that takes a handle holds
  *    that device's lock from start to end, so two threads never interleave
  *    the writes and reads of their operations, and a second call waits for
@@ -24,8 +24,10 @@
  *  - Calls on different devices run in parallel. The library keeps no table
  *    of devices: a device's lock is one of 64, chosen by the handle's value,
  *    so two open devices may now and then share one and take turns.
- *  - Closing a handle while another thread still uses it makes that call
- *    fail with the driver's code for a closed handle.
+ *  - VELMO_Close waits for a call in progress on its device; calls made
+ *    with the handle after it fail (8 with the bundled d2xx library).
+ *  - The notification target (VELMO_SethWnd) is process-wide; each transfer
+ *    uses the target set when it completes.
  *
  * Waits poll the controller without pausing and are bounded by counts of
  * status reads, never by time. How long one USB read waits for a missing

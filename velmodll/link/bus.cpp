@@ -31,7 +31,7 @@ Value Receive(FT_HANDLE handle, int32_t *result) {
         return static_cast<Value>(~Value{});
     }
     *result = RC_OK;
-    NotifyTransfer(kBytes, kNotifyReceived);
+    NotifyTransfer(kBytes, VELMO_NOTIFY_RECEIVED);
     Value value = 0;
     for (uint32_t i = kBytes; i-- > 0;) value = static_cast<Value>((value << 8) | bytes[i]);
     return value;
@@ -52,7 +52,7 @@ int32_t Send(FT_HANDLE handle, uint8_t *buffer, uint32_t length, bool request) {
     // reported a failure, so the transfer is notified and the code returned.
     // The reply of a read command sent so is left unread.
     if (request && result != RC_OK) MarkReplyStale(handle);
-    NotifyTransfer(length, kNotifySent);
+    NotifyTransfer(length, VELMO_NOTIFY_SENT);
     return result;
 }
 

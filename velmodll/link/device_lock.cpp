@@ -13,11 +13,15 @@ namespace {
 constexpr unsigned kSlotBits = 6;  // 64 locks
 
 struct Slot {
-    std::recursive_mutex mutex;
+    std::mutex mutex;
     FT_HANDLE stale = nullptr;  // guarded by mutex
 };
 
 Slot g_slots[1u << kSlotBits];
+
+// The lock this thread holds, if any: an operation works on one device, so
+// a thread never holds two.
+thread_local std::mutex *t_held = nullptr;
 
 // Fibonacci hashing: handles that differ in any bits (numbers handed out in
 // steps, or heap addresses) spread over the slots.
@@ -28,9 +32,20 @@ Slot &SlotOf(FT_HANDLE handle) {
 
 }  // namespace
 
-DeviceLock::DeviceLock(FT_HANDLE handle) : m_mutex(SlotOf(handle).mutex) { m_mutex.lock(); }
+DeviceLock::DeviceLock(FT_HANDLE handle) : m_taken(&SlotOf(handle).mutex) {
+    if (t_held == m_taken) {
+        m_taken = nullptr;
+        return;
+    }
+    m_taken->lock();
+    t_held = m_taken;
+}
 
-DeviceLock::~DeviceLock() { m_mutex.unlock(); }
+DeviceLock::~DeviceLock() {
+    if (m_taken == nullptr) return;
+    t_held = nullptr;
+    m_taken->unlock();
+}
 
 void MarkReplyStale(FT_HANDLE handle) {
     Slot &slot = SlotOf(handle);

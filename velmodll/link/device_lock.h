@@ -11,8 +11,9 @@
 
 namespace velmo {
 
-// Held for the whole of an exported call on a device. Recursive, so that an
-// export may call others on the same handle (VELMO_SetParam and its waits).
+// Held for the whole of an exported call on a device. An export that calls
+// others on the same handle (VELMO_SetParam and its waits) takes it once:
+// the inner ones see that their thread holds it already.
 class DeviceLock {
 public:
     explicit DeviceLock(FT_HANDLE handle);
@@ -21,7 +22,7 @@ public:
     DeviceLock &operator=(const DeviceLock &) = delete;
 
 private:
-    std::recursive_mutex &m_mutex;
+    std::mutex *m_taken;  // null when an outer DeviceLock of this thread holds it
 };
 
 // The receive side of a device may hold reply bytes that no read took whole:

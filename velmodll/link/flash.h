@@ -1,23 +1,12 @@
-// The serial flash behind the chip-select and data registers: its
-// instructions and the steps the exported flash functions are made of.
+// The steps the exported functions of the serial flash are made of.
 #pragma once
 
+#include "velmo/protocol/flash.h"
 #include "velmo_d2xx.h"
 
 #include <cstdint>
 
 namespace velmo {
-
-enum FlashInstruction : uint8_t {
-    FLASH_WRITE_ENABLE = 0x06,
-    FLASH_PAGE_PROGRAM = 0x02,
-    FLASH_READ_STATUS = 0x05,
-    FLASH_READ_SIGNATURE = 0xAB,
-    FLASH_CHIP_ERASE = 0xC7,
-};
-
-constexpr uint8_t kFlashWriteInProgress = 0x01;  // status register bit 0
-constexpr uint32_t kFlashPageBytes = 256;
 
 // Status polls VELMO_EEPWaitForWrite makes at most while the chip stays busy.
 // A poll is six USB exchanges; at one exchange per 125 us microframe, the

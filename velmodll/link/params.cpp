@@ -15,8 +15,8 @@ constexpr int kWriteAttempts = 4;
 constexpr int kReadResends = 3;
 constexpr uint32_t kPurgeBoth = FT_PURGE_RX | FT_PURGE_TX;
 
-constexpr int USER_AREA_BASE = 352;
-constexpr int USER_AREA_WORDS = 100;
+constexpr int kUserAreaBase = 352;
+constexpr int kUserAreaWords = 100;
 
 bool IsFailedSend(int32_t result) { return result == RC_DEVICE_ERROR || result == RC_TRANSFER_FAILED; }
 
@@ -34,8 +34,7 @@ uint32_t UserWidth(uint32_t access, bool write) {
 
 bool UserAreaFits(int index, uint32_t access, bool write) {
     const uint32_t width = UserWidth(access, write);
-    return index >= 0 && index < USER_AREA_WORDS && width != 0 &&
-           width <= static_cast<uint32_t>(USER_AREA_WORDS - index);
+    return index >= 0 && index < kUserAreaWords && width != 0 && width <= static_cast<uint32_t>(kUserAreaWords - index);
 }
 
 // Reads the reply's data words (low word first) and checks them against the
@@ -150,11 +149,11 @@ int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void 
 int32_t VELMO_CALL VELMO_SetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access,
                                       int channel) {
     if (!UserAreaFits(index, access, true)) return RC_BAD_ARGUMENT;
-    return VELMO_SetParam(handle, axis, USER_AREA_BASE + index, value, access, channel);
+    return VELMO_SetParam(handle, axis, kUserAreaBase + index, value, access, channel);
 }
 
 int32_t VELMO_CALL VELMO_GetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access,
                                       int channel) {
     if (!UserAreaFits(index, access, false)) return RC_BAD_ARGUMENT;
-    return VELMO_GetParam(handle, axis, USER_AREA_BASE + index, value, access, channel);
+    return VELMO_GetParam(handle, axis, kUserAreaBase + index, value, access, channel);
 }

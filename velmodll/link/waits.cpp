@@ -9,28 +9,26 @@ namespace velmo {
 
 namespace {
 
-// A wait on one flag of the FIFO status word.
+// A wait on one flag of the FIFO status word, the channel's own.
 struct FifoWait {
-    uint16_t channel0Mask;
-    uint16_t channel1Mask;
+    uint16_t ChannelStatusBits::*flag;
     bool untilSet;    // ends when the flag is set (else when it is clear)
     int reads;        // reads at most
     int32_t timeout;  // code after the last read showed the flag unmet
 };
 
-constexpr FifoWait kCdNotHalfFull{CH0_CD_HALF_FULL, CH1_CD_HALF_FULL, false, 30, RC_COMMAND_FIFO_FULL};
-constexpr FifoWait kRbNotEmpty{CH0_RB_EMPTY, CH1_RB_EMPTY, false, 300, RC_NO_REPLY};
-constexpr FifoWait kRbHalfFull{CH0_RB_HALF_FULL, CH1_RB_HALF_FULL, true, 30, RC_TRANSFER_FAILED};
+constexpr FifoWait kCdNotHalfFull{&ChannelStatusBits::cdHalfFull, false, 30, RC_COMMAND_FIFO_FULL};
+constexpr FifoWait kRbNotEmpty{&ChannelStatusBits::rbEmpty, false, 300, RC_NO_REPLY};
+constexpr FifoWait kRbHalfFull{&ChannelStatusBits::rbHalfFull, true, 30, RC_TRANSFER_FAILED};
 
 constexpr int kWsReads = 30;  // the last of them cannot succeed
 constexpr int kDrainPasses = 1024;
 
-bool IsChannel1(int channel) { return (channel & 0xFF) != 0; }
-
-uint16_t Mask(const FifoWait &wait, int channel) { return IsChannel1(channel) ? wait.channel1Mask : wait.channel0Mask; }
+// The status flags of the channel a channel flag selects (its lowest byte).
+const ChannelStatusBits &BitsOf(int channel) { return kChannelStatusBits[(channel & 0xFF) != 0 ? 1 : 0]; }
 
 int32_t WaitOnFifo(FT_HANDLE handle, int channel, const FifoWait &wait) {
-    const uint16_t mask = Mask(wait, channel);
+    const uint16_t mask = BitsOf(channel).*wait.flag;
     int32_t result = RC_OK;
     uint16_t status = ReadFifoStatus(handle, &result);
     if (result == RC_DEVICE_ERROR) return result;
@@ -71,7 +69,7 @@ int32_t VELMO_CALL VELMO_WaitForRBFIFOHalfFull(FT_HANDLE handle, int channel) {
 // 29, and the 30th read ends the wait with 12 whatever it shows.
 int32_t VELMO_CALL VELMO_WaitForWSISSAME(FT_HANDLE handle, int channel) {
     const DeviceLock lock(handle);
-    const uint16_t mask = IsChannel1(channel) ? CH1_WS_NOT_SAME : CH0_WS_NOT_SAME;
+    const uint16_t mask = BitsOf(channel).wsNotSame;
     int32_t result = RC_OK;
     uint16_t status = ReadFrameStatus(handle, &result);
     if (result == RC_DEVICE_ERROR) return result;
@@ -87,7 +85,7 @@ int32_t VELMO_CALL VELMO_WaitForWSISSAME(FT_HANDLE handle, int channel) {
 // Drains the channel's RB FIFO, one word per pass, until its empty flag sets.
 int32_t VELMO_CALL VELMO_WaitForRBFIFOEmpty(FT_HANDLE handle, int channel) {
     const DeviceLock lock(handle);
-    const uint16_t emptyMask = IsChannel1(channel) ? CH1_RB_EMPTY : CH0_RB_EMPTY;
+    const uint16_t emptyMask = BitsOf(channel).rbEmpty;
     for (int pass = 0; pass < kDrainPasses; ++pass) {
         int32_t result = RC_OK;
         const uint16_t status = ReadFifoStatus(handle, &result);

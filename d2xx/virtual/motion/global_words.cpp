@@ -1,34 +1,35 @@
 // The words that exist once per controller, whatever axis a frame names.
 #include "param_memory.h"
+#include "velmo/protocol/params.h"
+
+#include <array>
+#include <cstddef>
 
 namespace velmo::vc {
 
 namespace {
 
+// The global event program's instruction slots and its enable word; every
+// other global word belongs to a global parameter of the parameter table.
 struct Range {
     int first, last;
 };
+constexpr Range kGlobalProgramWords[] = {{256, 351}, {489, 489}};
 
-constexpr Range kGlobalWords[] = {
-    {256, 351},  // the global event program's instruction slots
-    {479, 489},  // waitfilt … out2equ, and the global program's enable word
-    {500, 501},  // emstop, hpause
-    {506, 507},  // runtime, xcycle
-    {509, 509},  // clkdiv
-    {511, 511},  // fwversion
-    {560, 561},  // gio, giod
-    {628, 629},  // sysclk
-    {634, 634},  // naxis
-    {704, 705},  // delayus / delayout
-};
+constexpr std::array<bool, ParamMemory::kWords> MakeGlobalWords() {
+    std::array<bool, ParamMemory::kWords> global{};
+    for (const NamedParam &p : kNamedParams)
+        if (p.global)
+            for (int w = 0; w < p.words; ++w) global[size_t(p.address + w)] = true;
+    for (const Range &r : kGlobalProgramWords)
+        for (int a = r.first; a <= r.last; ++a) global[size_t(a)] = true;
+    return global;
+}
+
+constexpr std::array<bool, ParamMemory::kWords> kGlobalWords = MakeGlobalWords();
 
 }  // namespace
 
-bool ParamMemory::IsGlobal(int address) {
-    int a = address & (kWords - 1);
-    for (const Range &r : kGlobalWords)
-        if (a >= r.first && a <= r.last) return true;
-    return false;
-}
+bool ParamMemory::IsGlobal(int address) { return kGlobalWords[size_t(address & (kWords - 1))]; }
 
 }  // namespace velmo::vc

@@ -1,41 +1,44 @@
-// The parameter words the motion model reads or keeps up to date.
+// The parameter words the motion model reads or keeps up to date, by their
+// names in the parameter table.
 #pragma once
+
+#include "velmo/protocol/params.h"
 
 namespace velmo::vc::param {
 
 // Per axis: settings and commands.
-constexpr int kTgpos = 7;   // 32-bit
-constexpr int kMaxvel = 9;  // 32-bit
-constexpr int kAccel = 11;  // 32-bit
-constexpr int kJerk = 13;
-constexpr int kMov = 14;
-constexpr int kProfile = 15;
-constexpr int kFollow = 16;
-constexpr int kGear = 17;
-constexpr int kRatio = 18;  // 32-bit
-constexpr int kHomeseq = 64;
-constexpr int kPsoftlim = 68;  // 32-bit
-constexpr int kNsoftlim = 70;  // 32-bit
-constexpr int kHmposp = 72;    // 32-bit
-constexpr int kLowvel = 76;    // 32-bit
-constexpr int kJogscale = 80;  // 32-bit
-constexpr int kHome = 82;
-constexpr int kSethome = 83;
-constexpr int kJog = 84;
+constexpr int kTgpos = NamedAddress("tgpos");    // two words
+constexpr int kMaxvel = NamedAddress("maxvel");  // two words
+constexpr int kAccel = NamedAddress("accel");    // two words
+constexpr int kJerk = NamedAddress("jerk");
+constexpr int kMov = NamedAddress("mov");
+constexpr int kProfile = NamedAddress("profile");
+constexpr int kFollow = NamedAddress("follow");
+constexpr int kGear = NamedAddress("gear");
+constexpr int kRatio = NamedAddress("ratio");  // two words
+constexpr int kHomeseq = NamedAddress("homeseq");
+constexpr int kPsoftlim = NamedAddress("psoftlim");  // two words
+constexpr int kNsoftlim = NamedAddress("nsoftlim");  // two words
+constexpr int kHmposp = NamedAddress("hmposp");      // two words
+constexpr int kLowvel = NamedAddress("lowvel");      // two words
+constexpr int kJogscale = NamedAddress("jogscale");  // two words
+constexpr int kHome = NamedAddress("home");
+constexpr int kSethome = NamedAddress("sethome");
+constexpr int kJog = NamedAddress("jog");
 // Per axis: readings.
-constexpr int kCurvel = 91;  // 32-bit
-constexpr int kActvel = 93;
-constexpr int kProffin = 95;
-constexpr int kSettled = 97;
-constexpr int kEncp = 100;  // 32-bit
-constexpr int kStatus = 106;
-constexpr int kError = 107;
-constexpr int kPos = 112;  // 32-bit
+constexpr int kCurvel = NamedAddress("curvel");  // two words
+constexpr int kActvel = NamedAddress("actvel");
+constexpr int kProffin = NamedAddress("proffin");
+constexpr int kSettled = NamedAddress("settled");
+constexpr int kEncp = NamedAddress("encp");  // two words
+constexpr int kStatus = NamedAddress("status");
+constexpr int kError = NamedAddress("error");
+constexpr int kPos = NamedAddress("pos");  // two words
 // Global.
-constexpr int kWaitfilt = 479;
-constexpr int kWaitequ = 480;
-constexpr int kEmstop = 500;
-constexpr int kDelay = 704;  // delayus (32-bit) when written, delayout when read
+constexpr int kWaitfilt = NamedAddress("waitfilt");
+constexpr int kWaitequ = NamedAddress("waitequ");
+constexpr int kEmstop = NamedAddress("emstop");
+constexpr int kDelay = NamedAddress("delayus");  // delayus (32-bit) when written, delayout when read
 
 // Values of `profile`.
 constexpr int kProfilePointToPoint = 1;

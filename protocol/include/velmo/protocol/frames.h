@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 // The frame kinds, one row each, in the order of the header's bits 15-13:
 //   X(name, header base, data words, reply words, access kind)
@@ -46,6 +47,13 @@ struct FrameShape {
 #define VELMO_FRAME_SHAPE(name, base, data, reply, access) {base, data, reply},
 inline constexpr FrameShape kFrameShapes[] = {VELMO_FRAME_KINDS(VELMO_FRAME_SHAPE)};
 #undef VELMO_FRAME_SHAPE
+
+constexpr bool RowsInHeaderOrder() {
+    for (unsigned i = 0; i < std::size(kFrameShapes); ++i)
+        if (kFrameShapes[i].headerBase >> 13 != i) return false;
+    return std::size(kFrameShapes) == 8;
+}
+static_assert(RowsInHeaderOrder(), "a header's bits 15-13 index its row");
 
 constexpr int kAxisShift = 10;
 constexpr int kMaxAxis = 7;

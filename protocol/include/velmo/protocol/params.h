@@ -99,12 +99,19 @@
 
 namespace velmo {
 
+// Words a parameter of each type of the table takes.
+namespace param_words {
+constexpr int REFERENCE = 1, COMMAND = 1, UINT = 1, INT = 1, ULONG = 2, LONG = 2;
+}  // namespace param_words
+
 struct NamedParam {
     std::string_view name;
     int address;
+    int words;
+    bool global;
 };
 
-#define VELMO_NAMED_PARAM(name, alias, address, type, readOnly, global) {name, address},
+#define VELMO_NAMED_PARAM(name, alias, address, type, readOnly, global) {name, address, param_words::type, global != 0},
 inline constexpr NamedParam kNamedParams[] = {VELMO_PARAMETERS(VELMO_NAMED_PARAM)};
 #undef VELMO_NAMED_PARAM
 

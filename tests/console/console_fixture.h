@@ -1,0 +1,67 @@
+// The fixture of the console tests: the console run in-process on the
+// virtual controller, with files of its own per test.
+#pragma once
+
+#include "console.h"
+#include "line_reader.h"
+#include "velmodll.h"
+#include "velmo_virtual.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velmo::console {
+
+class Console : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vc::ResetAll();
+        vc::SetClockMode(vc::DefaultController(), vc::ClockMode::Manual);
+        // A name of its own per run, so that runs from other build trees at the
+        // same time never share (or remove) each other's files.
+        m_dir = std::filesystem::temp_directory_path() /
+                ("velmo_console_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                 std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    int Velmo(const std::vector<std::string> &args) {
+        m_out.str("");
+        m_err.str("");
+        return console::Run(args, m_out, m_err);
+    }
+    // The same with `input` on standard input, and stdout and stderr taken
+    // for terminals or not.
+    int VelmoWith(const std::vector<std::string> &args, const std::string &input, bool terminal = false) {
+        m_out.str("");
+        m_err.str("");
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        if (write(fds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return -1;
+        close(fds[1]);
+        Io io{m_out, m_err, terminal, terminal, fds[0], false};
+        const int status = console::Run(args, io);
+        close(fds[0]);
+        return status;
+    }
+    std::string File(const std::string &name, const std::string &text) {
+        const std::filesystem::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    std::vector<vc::Frame> Frames() const { return vc::DecodeFrames(vc::GetLog(vc::DefaultController())); }
+
+    std::filesystem::path m_dir;
+    std::ostringstream m_out;
+    std::ostringstream m_err;
+};
+
+}  // namespace velmo::console

@@ -1,0 +1,10 @@
+// `velmo --version`.
+#pragma once
+
+#include <string>
+
+namespace velmo::console {
+
+std::string VersionText();
+
+}  // namespace velmo::console
