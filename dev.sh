@@ -11,7 +11,7 @@ PACKAGES=(cmake ninja-build make g++ clang clang-format libclang-rt-14-dev pkg-c
           qt6-base-dev qt6-translations-l10n
           mingw-w64 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64
           umockdev libumockdev-dev help2man dpkg-dev file
-          xvfb xauth x11-utils fonts-wqy-zenhei imagemagick locales)
+          xvfb xauth x11-utils xdotool fonts-wqy-zenhei imagemagick locales)
 
 install_deps() {
   local missing=()
@@ -65,6 +65,9 @@ test_job() {
   # ThreadSanitizer build of the tests that run several threads.
   build tsan d2xx_threads_test dlgdemo_run_thread_test link_threads_test
   ctest --preset tsan
+  # AddressSanitizer build of the tests over emulated USB bridges.
+  build asan usb_emu_tests usb_emu_controller
+  ctest --preset asan -L usb_emu
   # libFuzzer targets, a short fixed run each.
   if [ -f tests/fuzz/CMakeLists.txt ]; then
     build fuzz

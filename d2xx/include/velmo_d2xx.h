@@ -2,8 +2,9 @@
  * velmo_d2xx.h - the D2XX operations of the USB bridge driver layer.
  *
  * Our own layer over the USB-to-FIFO bridges: real bridges through libusb
- * (libftdi1) and the virtual controllers of the control API
- * (velmo_virtual.h), behind the published D2XX function names, argument
+ * (libftdi1), the controllers of a running simulator (velmo sim) and the
+ * in-process virtual controllers of the control API (velmo_virtual.h),
+ * listed in that order, behind the published D2XX function names, argument
  * lists and status values. Any library that provides these 11 functions
  * with the same statuses can stand in its place at load time.
  *
@@ -113,6 +114,13 @@ typedef struct ft_program_data {
     WORD PullDownEnable; /* 0 or 1 */
 } FT_PROGRAM_DATA, *PFT_PROGRAM_DATA;
 
+/* Unplugging. While the device behind an open handle is unplugged, every
+   call on the handle returns FT_IO_ERROR, and FT_Close succeeds. Once the
+   same device is back in the same place (a bridge in the same USB port with
+   the same serial number), the old handle works again; bytes that were on
+   their way are lost. While the handle stays open, the device cannot be
+   opened a second time, plugged in or not. Real bridges and virtual
+   controllers behave alike. */
 FT_API FT_STATUS FT_CALL FT_Open(int deviceNumber, FT_HANDLE *pHandle);
 FT_API FT_STATUS FT_CALL FT_OpenEx(PVOID pArg1, DWORD Flags, FT_HANDLE *pHandle);
 FT_API FT_STATUS FT_CALL FT_ListDevices(PVOID pArg1, PVOID pArg2, DWORD Flags);

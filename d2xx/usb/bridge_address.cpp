@@ -5,6 +5,7 @@ namespace velmo::usb {
 uint64_t BridgeKey(const BridgeAddress &address) {
     uint64_t key = uint64_t{address.bus} << 56;
     for (int i = 0; i < address.depth && i < kMaxPortDepth; ++i) key |= uint64_t{address.ports[i]} << (48 - 8 * i);
+    if (address.depth == 0) key |= uint64_t{address.number} << 8;
     return key | address.interface;
 }
 
@@ -16,7 +17,7 @@ uint32_t BridgeLocation(const BridgeAddress &address) {
     if (address.interfaces > 1) digits[count++] = static_cast<uint8_t>(address.interface + 1);
 
     // Bus, six ports and the interface make at most the eight digits there are.
-    bool fits = true;
+    bool fits = address.depth > 0;
     uint32_t location = 0;
     for (int i = 0; i < count && fits; ++i) {
         fits = digits[i] <= 0xF;

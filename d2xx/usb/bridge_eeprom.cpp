@@ -12,6 +12,9 @@ namespace {
 
 // ftdi_get_eeprom_buf wants room for the largest image.
 constexpr int kImageBytes = 256;
+// FT230X images keep a user area (bytes 0x24 to 0x7F) out of the checksum.
+constexpr int kUserAreaFirstWord = 0x12;
+constexpr int kUserAreaEndWord = 0x40;
 // Offsets of the string descriptor lengths in every chip's image.
 constexpr int kManufacturerLength = 0x0F;
 constexpr int kProductLength = 0x11;
@@ -39,11 +42,29 @@ std::string Bounded(const char (&text)[N]) {
     return std::string(text, strnlen(text, N));
 }
 
+// Whether the image libftdi read holds a valid checksum. libftdi's decoder
+// would report a wrong one on stderr (and reads outside the image when it
+// found no size, as for a blank EEPROM), so the image is checked here first.
+bool ChecksumValid(ftdi_context *ftdi) {
+    int size = 0;
+    if (ftdi_get_eeprom_value(ftdi, CHIP_SIZE, &size) < 0 || size < 4 || size > kImageBytes) return false;
+    unsigned char image[kImageBytes];
+    if (ftdi_get_eeprom_buf(ftdi, image, kImageBytes) < 0) return false;
+    uint16_t checksum = 0xAAAA;
+    for (int word = 0; word < size / 2 - 1; ++word) {
+        if (ftdi->type == TYPE_230X && word == kUserAreaFirstWord) word = kUserAreaEndWord;
+        checksum ^= static_cast<uint16_t>(image[2 * word] | image[2 * word + 1] << 8);
+        checksum = static_cast<uint16_t>(checksum << 1 | checksum >> 15);
+    }
+    return checksum == (image[size - 2] | image[size - 1] << 8);
+}
+
 }  // namespace
 
 FT_STATUS ReadEeprom(ftdi_context *ftdi, FT_PROGRAM_DATA &data) {
     const int rc = ftdi_read_eeprom(ftdi);
     if (rc < 0) return FtdiStatus(FtdiCall::EeRead, rc);
+    if (!ChecksumValid(ftdi)) return FT_EEPROM_READ_FAILED;
     return DecodeEeprom(ftdi, data);
 }
 
@@ -83,7 +104,7 @@ FT_STATUS ProgramEeprom(ftdi_context *ftdi, const FT_PROGRAM_DATA &data) {
     std::string serial = Bounded(data.SerialNumber);
 
     int rc;
-    if (ftdi_read_eeprom(ftdi) >= 0 && ftdi_eeprom_decode(ftdi, 0) >= 0)
+    if (ftdi_read_eeprom(ftdi) >= 0 && ChecksumValid(ftdi) && ftdi_eeprom_decode(ftdi, 0) >= 0)
         rc = ftdi_eeprom_set_strings(ftdi, manufacturer.c_str(), description.c_str(), serial.c_str());
     else
         rc = ftdi_eeprom_initdefaults(ftdi, manufacturer.data(), description.data(), serial.data());

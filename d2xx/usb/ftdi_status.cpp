@@ -1,5 +1,7 @@
 #include "usb/ftdi_status.h"
 
+#include <libusb.h>
+
 namespace velmo::usb {
 namespace {
 
@@ -16,12 +18,11 @@ constexpr StatusRow kStatusRows[] = {
     // Opening fails as a whole: busy (claimed), no access or a broken bridge.
     {FtdiCall::Open, kAnyError, FT_DEVICE_NOT_OPENED},
     {FtdiCall::Configure, kAnyError, FT_DEVICE_NOT_OPENED},
-    // libusb's numbers; a bridge that went away gives LIBUSB_ERROR_NO_DEVICE.
+    // Bulk transfers give libusb's numbers (a time-out is no failure and
+    // never comes here); a bridge that went away gives LIBUSB_ERROR_NO_DEVICE.
     {FtdiCall::Read, kAnyError, FT_IO_ERROR},
-    // -1: the bulk transfer failed or timed out; libftdi keeps no cause.
-    // -666: no USB handle.
-    {FtdiCall::Write, -1, FT_FAILED_TO_WRITE_DEVICE},
-    {FtdiCall::Write, kAnyError, FT_IO_ERROR},
+    {FtdiCall::Write, LIBUSB_ERROR_NO_DEVICE, FT_IO_ERROR},
+    {FtdiCall::Write, kAnyError, FT_FAILED_TO_WRITE_DEVICE},
     {FtdiCall::Purge, kAnyError, FT_IO_ERROR},
     {FtdiCall::Reset, kAnyError, FT_IO_ERROR},
     {FtdiCall::Close, kAnyError, FT_IO_ERROR},

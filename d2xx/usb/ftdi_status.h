@@ -10,8 +10,8 @@ namespace velmo::usb {
 enum class FtdiCall {
     Open,       // ftdi_usb_open_dev
     Configure,  // latency timer, bit mode, flush while opening
-    Read,       // ftdi_read_data: libusb error numbers
-    Write,      // ftdi_write_data
+    Read,       // bulk IN transfer: libusb error numbers
+    Write,      // bulk OUT transfer: libusb error numbers
     Purge,      // ftdi_tciflush, ftdi_tcoflush
     Reset,      // ftdi_usb_reset
     Close,      // ftdi_usb_close

@@ -1,17 +1,24 @@
 // One open interface of a real bridge, driven through its own libftdi
-// context.
+// context. Bulk data moves through libusb directly, so that a transfer cut
+// short by a time-out still counts the bytes it moved.
 #pragma once
 
 #include "hub/backend.h"
+
+#include <string>
+#include <vector>
 
 struct ftdi_context;
 
 namespace velmo::usb {
 
+class OpenBridges;
+
 class UsbDevice final : public hub::OpenDevice {
 public:
-    // Takes an ftdi context whose device is open and configured.
-    explicit UsbDevice(ftdi_context *ftdi);
+    // Takes an ftdi context whose device is open and configured, and the
+    // interface's entry in `open`, given back on close.
+    UsbDevice(ftdi_context *ftdi, uint64_t key, std::string serial, OpenBridges &open);
     ~UsbDevice() override;
     UsbDevice(const UsbDevice &) = delete;
     UsbDevice &operator=(const UsbDevice &) = delete;
@@ -26,9 +33,26 @@ public:
     FT_STATUS Close() override;
 
 private:
-    ftdi_context *m_ftdi;
-    bool m_open = true;
+    // False while the bridge is unplugged: after a failed call, the next call
+    // opens the bridge again when it is back in its place.
+    bool Usable();
+    // The status of a failed call: FT_IO_ERROR when the bridge has gone.
+    FT_STATUS Failed(FT_STATUS status);
+    // False once the bridge behind the handle has been unplugged.
+    bool HandleAlive();
+    // One bulk IN transfer into m_received; a libusb result.
+    int ReceiveTransfer(int timeoutMs);
+
+    ftdi_context *m_ftdi;  // null while unplugged
+    const uint64_t m_key;
+    const std::string m_serial;
+    OpenBridges &m_open;
+    bool m_broken = false;
     uint32_t m_readMs;
+    uint32_t m_writeMs;
+    // Bytes that came from the bridge and were not read yet, from m_head on.
+    std::vector<uint8_t> m_received;
+    size_t m_head = 0;
 };
 
 }  // namespace velmo::usb

@@ -9,12 +9,15 @@ namespace velmo::usb {
 // Until FT_SetTimeouts: a missing reply costs a read this long.
 constexpr uint32_t kDefaultReadMs = 300;
 constexpr uint32_t kDefaultWriteMs = 1000;
-// Guard on each USB read transfer. A bridge answers every latency-timer
-// period, with a status-only packet when it has no data, so a transfer that
-// runs this long means the bridge has stopped answering.
+// Guard on libftdi's own reads (the EEPROM). A bridge answers every
+// latency-timer period, with a status-only packet when it has no data, so a
+// transfer that runs this long means the bridge has stopped answering.
+// FT_Read bounds its transfers by the host's time-out instead.
 constexpr int kUsbReadTransferMs = 1000;
-// Latency timer set on open, so that small replies do not wait 16 ms.
-constexpr unsigned char kLatencyMs = 2;
+// Latency timer set on open: the smallest the chips take. Each library
+// operation is a few short request/reply round trips, and a short reply
+// waits this long in the bridge (16 ms at power-on).
+constexpr unsigned char kLatencyMs = 1;
 
 // The libusb time-out of a write. A write time-out of 0 means "do not wait",
 // like a read time-out of 0; libusb would take 0 as "wait forever".

@@ -5,6 +5,8 @@
 #include "virtual_backend.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 namespace velmo::vc {
 
@@ -23,11 +25,14 @@ struct Registry {
     }
 };
 
-// Out of the box: one controller with the default DeviceInfo.
+// Out of the box there is none, so that a program meant for the machine
+// never runs on a simulation by accident: the control API adds them, and
+// VELMO_VIRTUAL=1 asks for one with the default DeviceInfo at load.
 Registry &Devices() {
     static Registry registry = [] {
         Registry r;
-        r.Add(DeviceInfo{});
+        const char *wanted = std::getenv("VELMO_VIRTUAL");
+        if (wanted != nullptr && std::string_view(wanted) == "1") r.Add(DeviceInfo{});
         return r;
     }();
     return registry;

@@ -48,6 +48,20 @@ TEST(BridgeLocation, PlacesThatDoNotFitAreMarkedAndStayApart) {
     }
 }
 
+// Without a port path the device number tells bridges apart, and the
+// location says it is no place.
+TEST(BridgeKey, KeysABridgeWithoutAPortPathByItsDeviceNumber) {
+    BridgeAddress first = Place(1, {}), second = Place(1, {});
+    first.number = 5;
+    second.number = 6;
+    const BridgeAddress inPort5 = Place(1, {5});
+    EXPECT_EQ(BridgeKey(first), 0x0100000000000500u);
+    EXPECT_NE(BridgeKey(first), BridgeKey(second));
+    EXPECT_NE(BridgeKey(first), BridgeKey(inPort5));
+    EXPECT_NE(BridgeLocation(first) & 0x80000000u, 0u);
+    EXPECT_NE(BridgeLocation(first), BridgeLocation(second));
+}
+
 TEST(BridgeKey, TellsApartEveryPortPathAndInterface) {
     const BridgeAddress places[] = {
         Place(1, {1}),

@@ -125,7 +125,6 @@ int BridgeChip::Vendor(uint8_t request, uint16_t value, uint16_t index, uint8_t 
 size_t BridgeChip::BulkOut(int channel, const uint8_t *data, size_t length) {
     std::lock_guard lock(m_mutex);
     Channel &c = ChannelAt(channel);
-    if (c.stalled) return 0;
     const size_t taken = std::min(length, c.acceptLeft);
     if (c.acceptLeft != SIZE_MAX) c.acceptLeft -= taken;
     if (c.peer != nullptr) {

@@ -34,12 +34,21 @@ std::string Hex(const std::vector<uint8_t> &bytes) {
     return text;
 }
 
+// The host is this very process (umockdev's preload library hands its
+// ioctls to a thread of it), so, like the kernel, the emulation reads and
+// writes the host's usbfs structures in place while the ioctl waits. That
+// keeps each ioctl one round trip to umockdev's one handler thread.
+template <class T>
+T *HostPointer(UMockdevIoctlData *arg) {
+    T *pointer = nullptr;
+    std::memcpy(&pointer, arg->data, sizeof pointer);
+    return pointer;
+}
+
 // A URB the host submitted and has not reaped yet.
 struct Urb {
     UMockdevIoctlClient *client;  // the file that submitted it
-    UMockdevIoctlData *urb;       // the usbfs_urb, then its buffer
-    UMockdevIoctlData *buffer;
-    unsigned long address;  // of the urb in the host
+    usbdevfs_urb *urb;
     bool ready = false;
     int status = 0;
     int actual = 0;
@@ -53,10 +62,7 @@ public:
         g_signal_connect(m_handler, "handle-ioctl", G_CALLBACK(&Node::OnIoctl), this);
         g_signal_connect(m_handler, "client-vanished", G_CALLBACK(&Node::OnVanished), this);
     }
-    ~Node() {
-        for (Urb &u : m_urbs) Drop(u);
-        g_object_unref(m_handler);
-    }
+    ~Node() { g_object_unref(m_handler); }
     Node(const Node &) = delete;
     Node &operator=(const Node &) = delete;
 
@@ -89,20 +95,12 @@ private:
         if (m_gone && request != USBDEVFS_GET_CAPABILITIES) return Done(client, ENODEV);
         switch (request) {
         case USBDEVFS_GET_CAPABILITIES: {
-            uint32_t caps = kCapabilities;
-            UMockdevIoctlData *to = Pointee(arg, sizeof caps);
-            if (to == nullptr) return Done(client, EFAULT);
-            umockdev_ioctl_data_update(to, 0, reinterpret_cast<guint8 *>(&caps), sizeof caps);
-            g_object_unref(to);
+            *HostPointer<uint32_t>(arg) = kCapabilities;
             return Done(client, 0);
         }
         case USBDEVFS_CLAIMINTERFACE:
         case USBDEVFS_RELEASEINTERFACE: {
-            unsigned interface = 0;
-            UMockdevIoctlData *from = Pointee(arg, sizeof interface);
-            if (from == nullptr) return Done(client, EFAULT);
-            std::memcpy(&interface, from->data, sizeof interface);
-            g_object_unref(from);
+            const unsigned interface = *HostPointer<unsigned>(arg);
             return Done(client,
                         request == USBDEVFS_CLAIMINTERFACE ? Claim(client, interface) : Release(client, interface));
         }
@@ -119,14 +117,6 @@ private:
         case USBDEVFS_DISCARDURB: return Done(client, Discard(client, arg));
         default: return Done(client, ENOTTY);
         }
-    }
-
-    // The argument of an ioctl is the host's pointer; this is what it points to.
-    static UMockdevIoctlData *Pointee(UMockdevIoctlData *arg, size_t bytes) {
-        GError *error = nullptr;
-        UMockdevIoctlData *data = umockdev_ioctl_data_resolve(arg, 0, bytes, &error);
-        g_clear_error(&error);
-        return data;
     }
 
     int Claim(UMockdevIoctlClient *client, unsigned interface) {
@@ -147,28 +137,10 @@ private:
     }
 
     int Submit(UMockdevIoctlClient *client, UMockdevIoctlData *arg) {
-        UMockdevIoctlData *urbData = Pointee(arg, sizeof(usbdevfs_urb));
-        if (urbData == nullptr) return EFAULT;
-        GError *error = nullptr;
-        auto *urb = reinterpret_cast<usbdevfs_urb *>(urbData->data);
-        UMockdevIoctlData *buffer = nullptr;
-        if (urb->buffer_length > 0) {
-            buffer = umockdev_ioctl_data_resolve(urbData, offsetof(usbdevfs_urb, buffer),
-                                                 static_cast<gsize>(urb->buffer_length), &error);
-            if (buffer == nullptr) {
-                g_clear_error(&error);
-                g_object_unref(urbData);
-                return EFAULT;
-            }
-        }
-        Urb u{client, urbData, buffer, 0};
-        std::memcpy(&u.address, arg->data, sizeof u.address);
+        auto *urb = HostPointer<usbdevfs_urb>(arg);
         const bool bulk = urb->type == USBDEVFS_URB_TYPE_BULK && m_chip.ChannelOf(urb->endpoint) >= 0;
-        if (urb->type != USBDEVFS_URB_TYPE_CONTROL && !bulk) {
-            Drop(u);
-            return EINVAL;
-        }
-        m_urbs.push_back(u);
+        if (urb->type != USBDEVFS_URB_TYPE_CONTROL && !bulk) return EINVAL;
+        m_urbs.push_back(Urb{client, urb});
         Serve(m_urbs.back());
         return 0;
     }
@@ -176,8 +148,8 @@ private:
     // Moves a URB on as far as the chip lets it.
     void Serve(Urb &u) {
         if (u.ready) return;
-        const auto *urb = reinterpret_cast<const usbdevfs_urb *>(u.urb->data);
-        uint8_t *bytes = u.buffer ? u.buffer->data : nullptr;
+        const usbdevfs_urb *urb = u.urb;
+        auto *bytes = static_cast<uint8_t *>(urb->buffer);
         const size_t length = static_cast<size_t>(urb->buffer_length);
         if (urb->type == USBDEVFS_URB_TYPE_CONTROL) {
             if (length < 8) return Finish(u, -EINVAL, 0);
@@ -208,30 +180,19 @@ private:
             if (it->client != client) continue;
             Serve(*it);
             if (!it->ready) continue;
-            Urb u = *it;
+            it->urb->status = it->status;
+            it->urb->actual_length = it->actual;
+            *HostPointer<void *>(arg) = it->urb;
             m_urbs.erase(it);
-            auto *urb = reinterpret_cast<usbdevfs_urb *>(u.urb->data);
-            urb->status = u.status;
-            urb->actual_length = u.actual;
-            // The buffer and the urb go back to the host with the reap.
-            if (u.buffer) umockdev_ioctl_data_update(u.buffer, 0, u.buffer->data, u.buffer->data_len);
-            umockdev_ioctl_data_update(u.urb, 0, u.urb->data, u.urb->data_len);
-            UMockdevIoctlData *to = Pointee(arg, sizeof(void *));
-            if (to != nullptr) {
-                umockdev_ioctl_data_set_ptr(to, 0, u.urb);
-                g_object_unref(to);
-            }
-            Drop(u);
-            return Done(client, to != nullptr ? 0 : EFAULT);
+            return Done(client, 0);
         }
         return Done(client, EAGAIN);
     }
 
     int Discard(UMockdevIoctlClient *client, UMockdevIoctlData *arg) {
-        unsigned long address = 0;
-        std::memcpy(&address, arg->data, std::min<size_t>(sizeof address, static_cast<size_t>(arg->data_len)));
+        const auto *urb = HostPointer<usbdevfs_urb>(arg);
         for (Urb &u : m_urbs) {
-            if (u.client != client || u.address != address || u.ready) continue;
+            if (u.client != client || u.urb != urb || u.ready) continue;
             Finish(u, -ENOENT, u.actual);
             return 0;
         }
@@ -240,22 +201,9 @@ private:
 
     void Vanished(UMockdevIoctlClient *client) {
         std::lock_guard lock(m_mutex);
-        for (auto it = m_urbs.begin(); it != m_urbs.end();) {
-            if (it->client == client) {
-                Drop(*it);
-                it = m_urbs.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::erase_if(m_urbs, [client](const Urb &u) { return u.client == client; });
         for (auto it = m_claims.begin(); it != m_claims.end();) it = it->second == client ? m_claims.erase(it) : ++it;
         m_chip.SetClaimed(static_cast<int>(m_claims.size()));
-    }
-
-    static void Drop(Urb &u) {
-        if (u.buffer) g_object_unref(u.buffer);
-        if (u.urb) g_object_unref(u.urb);
-        u.buffer = u.urb = nullptr;
     }
 
     BridgeChip &m_chip;

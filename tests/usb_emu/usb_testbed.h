@@ -40,7 +40,8 @@ struct BridgeSpec {
 // An FT2232H-like bridge with two channels, A and B.
 BridgeSpec DualBridge(std::string serial, std::vector<uint8_t> ports);
 
-constexpr size_t kEepromBytes = 256;
+// A 93C46: 128 bytes, seen again at every multiple of 128.
+constexpr size_t kEepromBytes = 128;
 
 // One bridge on the bus. Every member may be called from the test's threads
 // while the host talks to the bridge.
@@ -59,7 +60,7 @@ public:
     virtual void SetPeer(int channel, Peer *peer) = 0;
     virtual void SetEcho(int channel, bool echo) = 0;
 
-    // A stalled channel leaves its bulk transfers unanswered until the host
+    // A stalled channel leaves its IN transfers unanswered until the host
     // gives up on them.
     virtual void SetStalled(int channel, bool stalled) = 0;
     // The channel takes only this many more written bytes, then stalls its

@@ -109,6 +109,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         if (const auto path = sim::SocketPathFromEnvironment()) options.socket = *path;
         if (options.socket.empty()) options.socket = sim::DefaultSocketPath();
     }
+    const bool inTemporaryFolder = options.socket == sim::DefaultSocketPath() && !sim::InRuntimeFolder();
     // This process's own device list must not look for a simulator: it
     // would find itself.
     ::setenv("VELMO_SIM", "", 1);
@@ -121,7 +122,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
     }
     Server server(controllers);
     int wakeRead = -1;
-    if (!server.Listen(options.socket, error) || !CatchStopSignals(wakeRead)) {
+    if (!server.Listen(options.socket, inTemporaryFolder, error) || !CatchStopSignals(wakeRead)) {
         err << "velmo sim: " << error << '\n';
         return 2;
     }
@@ -133,6 +134,9 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
 
     const bool live = ::isatty(STDOUT_FILENO) == 1;
     const auto start = Clock::now();
+    // The log's time is the first controller's device time: the instant of
+    // the state each row shows, to the servo tick.
+    const uint64_t deviceStart = vc::DeviceTimeMicros(controllers.Id(0));
     auto nextTable = start;
     auto nextLog = start;
     for (;;) {
@@ -150,7 +154,8 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         if (log.IsOpen() && now >= nextLog) {
             // Samples at fixed times; a late one is taken once, not caught up.
             while (nextLog <= now) nextLog += kLogPeriod;
-            log.Add(std::chrono::duration<double>(now - start).count(), Snapshots(controllers, server));
+            const std::vector<ControllerView> views = Snapshots(controllers, server);
+            log.Add(double(vc::DeviceTimeMicros(controllers.Id(0)) - deviceStart) / 1e6, views);
         }
         auto next = log.IsOpen() ? std::min(nextTable, nextLog) : nextTable;
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
