@@ -11,7 +11,7 @@ PACKAGES=(cmake ninja-build make g++ clang clang-format libclang-rt-14-dev pkg-c
           qt6-base-dev qt6-translations-l10n
           mingw-w64 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64
           umockdev libumockdev-dev help2man dpkg-dev file
-          xvfb xauth x11-utils fonts-wqy-zenhei imagemagick locales)
+          xvfb xauth x11-utils xdotool fonts-wqy-zenhei imagemagick locales)
 
 install_deps() {
   local missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Starts velmo_dlgdemo on the virtual controller (the d2xx layer always lists
-# one). With a display the program runs there until it is closed. Without one
-# it runs under Xvfb, a screenshot of the screen goes to
+# Starts velmo_dlgdemo on the first device listed (in the main job, the
+# simulator's controller). With a display the program runs there until it is
+# closed. Without one it runs under Xvfb, a screenshot of the screen goes to
 # <build>/dlgdemo/dlgdemo.png, and the program is closed again.
 #   dlgdemo/run_demo.sh [build-dir]     (default build/default)
 set -euo pipefail
@@ -32,5 +32,15 @@ for i in $(seq 100); do
   sleep 0.1
 done
 sleep 0.5   # let the first paint finish
+# With xdotool: press 搜索设备 (search), 连接设备 (connect) and X轴回零 (X
+# home), at their places in the dialog, so the picture shows the device
+# connected and the readings of its axes.
+if command -v xdotool >/dev/null && window=$(xdotool search --name Dlg_Example_VELMO | head -1); then
+  for place in "418 46" "314 46" "64 377"; do
+    xdotool mousemove --window "$window" $place click 1
+    sleep 0.5
+  done
+  sleep 1
+fi
 import -window root "$shot"
 echo "velmo_dlgdemo ran under Xvfb; screenshot: $shot"

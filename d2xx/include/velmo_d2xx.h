@@ -2,8 +2,9 @@
  * velmo_d2xx.h - the D2XX operations of the USB bridge driver layer.
  *
  * Our own layer over the USB-to-FIFO bridges: real bridges through libusb
- * (libftdi1) and the virtual controllers of the control API
- * (velmo_virtual.h), behind the published D2XX function names, argument
+ * (libftdi1), the controllers of a running simulator (velmo sim) and the
+ * in-process virtual controllers of the control API (velmo_virtual.h),
+ * listed in that order, behind the published D2XX function names, argument
  * lists and status values. Any library that provides these 11 functions
  * with the same statuses can stand in its place at load time.
  *

@@ -6,8 +6,9 @@
 // velmodll never uses this header: it only sees the FT_* functions.
 //
 // Every function here is safe to call from any thread; it takes the lock of
-// the virtual controllers, which their FT_* calls take too, so a call never
-// overlaps a transfer of a virtual controller.
+// the controller it names, which that controller's FT_* calls take too, so a
+// call never overlaps one of its transfers. Different controllers run in
+// parallel.
 #ifndef VELMO_VIRTUAL_H
 #define VELMO_VIRTUAL_H
 
@@ -46,8 +47,11 @@ VELMO_VC_API DeviceId AddController(const DeviceInfo &info);
 // Removes it from the list; an open handle to it then fails as a removed
 // device's does (FT_IO_ERROR for transfers, FT_INVALID_HANDLE once closed).
 VELMO_VC_API void RemoveController(DeviceId id);
-// Back to the state at load: every handle closed, one controller with the
-// default DeviceInfo, all its memories, faults, clock and log reset.
+// There are none at load unless VELMO_VIRTUAL=1 is in the environment,
+// which adds one with the default DeviceInfo.
+//
+// Every handle closed and one controller with the default DeviceInfo, all
+// its memories, faults, clock and log reset: the usual start of a test.
 VELMO_VC_API void ResetAll();
 // The ids of the virtual controllers in list order.
 VELMO_VC_API std::vector<DeviceId> Controllers();

@@ -136,4 +136,8 @@ hub::Backend *SimBackend() {
     return &backend;
 }
 
+namespace {
+const hub::Registration kRegistration(*SimBackend(), hub::list_order::kSimulator);
+}
+
 }  // namespace velmo::sim

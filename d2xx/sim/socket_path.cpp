@@ -13,9 +13,13 @@ std::optional<std::string> SocketPathFromEnvironment() {
     return DefaultSocketPath();
 }
 
+bool InRuntimeFolder() {
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr && *runtime == '/';
+}
+
 std::string DefaultSocketPath() {
-    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/')
-        return std::string(runtime) + "/velmo-sim.sock";
+    if (InRuntimeFolder()) return std::string(std::getenv("XDG_RUNTIME_DIR")) + "/velmo-sim.sock";
     const char *tmp = std::getenv("TMPDIR");
     const std::string folder = (tmp != nullptr && *tmp == '/') ? tmp : "/tmp";
     return folder + "/velmo-sim-" + std::to_string(getuid()) + "/sim.sock";

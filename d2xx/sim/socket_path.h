@@ -12,5 +12,8 @@ std::optional<std::string> SocketPathFromEnvironment();
 // $XDG_RUNTIME_DIR/velmo-sim.sock, or velmo-sim-UID/sim.sock in the
 // temporary folder ($TMPDIR or /tmp) when there is no runtime folder.
 std::string DefaultSocketPath();
+// Whether DefaultSocketPath() is in $XDG_RUNTIME_DIR (a folder of the
+// user's alone) rather than in the shared temporary folder.
+bool InRuntimeFolder();
 
 }  // namespace velmo::sim

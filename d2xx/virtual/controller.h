@@ -12,6 +12,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace velmo::vc {
@@ -32,6 +33,10 @@ struct Controller {
     void CatchUp();
     std::optional<hub::InjectedFault> TakeStatusFault(Call call);
 
+    // Held across each FT_* call and control API call on this controller.
+    std::recursive_mutex lock;
+    bool removed = false;  // set under `lock` when it leaves the list
+
     DeviceId id;
     DeviceInfo info;
     FT_PROGRAM_DATA eeprom{};  // strings mirror `info`
@@ -50,9 +55,25 @@ struct Controller {
     uint32_t shortReadBytes = 0;
 };
 
-// nullptr for an id that is not (or no longer) a controller. Model lock held.
-Controller *FindController(DeviceId id);
-// Every controller, in list order. Model lock held.
-const std::vector<std::unique_ptr<Controller>> &AllControllers();
+// A controller found by id and locked for as long as this lives; empty for
+// an id that is not (or no longer) a controller. Each controller has its own
+// lock, so controllers run in parallel; the list's lock is held only to find
+// one. The hub's locks come first: code holding a controller never calls
+// into the hub (see ResetAll).
+class HeldController {
+public:
+    explicit HeldController(DeviceId id);
+    explicit HeldController(std::shared_ptr<Controller> controller);
+    explicit operator bool() const { return m_controller != nullptr; }
+    Controller *operator->() const { return m_controller.get(); }
+    Controller &operator*() const { return *m_controller; }
+
+private:
+    std::shared_ptr<Controller> m_controller;
+    std::unique_lock<std::recursive_mutex> m_lock;
+};
+
+// Every controller, in list order, as the list is now (none of them locked).
+std::vector<std::shared_ptr<Controller>> ControllersNow();
 
 }  // namespace velmo::vc

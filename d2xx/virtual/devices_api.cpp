@@ -1,99 +1,141 @@
 // The list of virtual controllers and the control API's device calls.
 #include "controller.h"
 #include "hub/handles.h"
-#include "registry.h"
 #include "virtual_backend.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 namespace velmo::vc {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
+// The list's own lock is held only to find, add and remove controllers,
+// never while a controller's lock is taken.
 struct Registry {
-    std::vector<std::unique_ptr<Controller>> controllers;
+    std::mutex lock;
+    std::vector<std::shared_ptr<Controller>> controllers;
     DeviceId next = 0;  // ids are never reused
 
     DeviceId Add(const DeviceInfo &info) {
         const DeviceId id = next++;
-        controllers.push_back(std::make_unique<Controller>(id, info));
+        controllers.push_back(std::make_shared<Controller>(id, info));
         return id;
+    }
+    std::shared_ptr<Controller> Find(DeviceId id) {
+        for (const auto &c : controllers)
+            if (c->id == id) return c;
+        return nullptr;
     }
 };
 
-// Out of the box: one controller with the default DeviceInfo.
+// Out of the box there is none, so that a program meant for the machine
+// never runs on a simulation by accident: the control API adds them, and
+// VELMO_VIRTUAL=1 asks for one with the default DeviceInfo at load.
+struct LoadedRegistry : Registry {
+    LoadedRegistry() {
+        const char *wanted = std::getenv("VELMO_VIRTUAL");
+        if (wanted != nullptr && std::string_view(wanted) == "1") Add(DeviceInfo{});
+    }
+};
+
 Registry &Devices() {
-    static Registry registry = [] {
-        Registry r;
-        r.Add(DeviceInfo{});
-        return r;
-    }();
+    static LoadedRegistry registry;
     return registry;
+}
+
+using ListLock = std::lock_guard<std::mutex>;
+
+std::shared_ptr<Controller> Find(DeviceId id) {
+    Registry &r = Devices();
+    ListLock lock(r.lock);
+    return r.Find(id);
+}
+
+// Takes the controllers off the list; a holder that found one before sees
+// it removed once it has its lock.
+void Retire(std::vector<std::shared_ptr<Controller>> gone) {
+    for (const auto &c : gone) {
+        std::lock_guard<std::recursive_mutex> lock(c->lock);
+        c->removed = true;
+    }
 }
 
 }  // namespace
 
-Controller *FindController(DeviceId id) {
-    for (const auto &c : Devices().controllers)
-        if (c->id == id) return c.get();
-    return nullptr;
+HeldController::HeldController(DeviceId id) : HeldController(Find(id)) {}
+
+HeldController::HeldController(std::shared_ptr<Controller> controller) : m_controller(std::move(controller)) {
+    if (m_controller == nullptr) return;
+    m_lock = std::unique_lock<std::recursive_mutex>(m_controller->lock);
+    if (m_controller->removed) {
+        m_lock.unlock();
+        m_controller.reset();
+    }
 }
 
-const std::vector<std::unique_ptr<Controller>> &AllControllers() { return Devices().controllers; }
-
-Machine *FindMachine(DeviceId id) {
-    Controller *c = FindController(id);
-    return c == nullptr ? nullptr : &c->bus.MachineModel();
+std::vector<std::shared_ptr<Controller>> ControllersNow() {
+    Registry &r = Devices();
+    ListLock lock(r.lock);
+    return r.controllers;
 }
 
 DeviceId AddController(const DeviceInfo &info) {
-    Lock lock(ModelMutex());
-    return Devices().Add(info);
+    Registry &r = Devices();
+    ListLock lock(r.lock);
+    return r.Add(info);
 }
 
 void RemoveController(DeviceId id) {
-    Lock lock(ModelMutex());
-    auto &list = Devices().controllers;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto &c) { return c->id == id; }), list.end());
+    std::vector<std::shared_ptr<Controller>> gone;
+    {
+        Registry &r = Devices();
+        ListLock lock(r.lock);
+        auto &list = r.controllers;
+        const auto end = std::remove_if(list.begin(), list.end(), [&](const auto &c) { return c->id == id; });
+        gone.assign(end, list.end());
+        list.erase(end, list.end());
+    }
+    Retire(std::move(gone));
 }
 
 void ResetAll() {
-    // Closing takes the hub's locks, which come before this module's.
+    // Closing takes the hub's locks, which come before the controllers'.
     hub::CloseHandlesOf(VirtualBackend());
-    Lock lock(ModelMutex());
-    Devices().controllers.clear();
-    Devices().Add(DeviceInfo{});
+    std::vector<std::shared_ptr<Controller>> gone;
+    {
+        Registry &r = Devices();
+        ListLock lock(r.lock);
+        gone.swap(r.controllers);
+        r.Add(DeviceInfo{});
+    }
+    Retire(std::move(gone));
     ClearStrayLog();
 }
 
 std::vector<DeviceId> Controllers() {
-    Lock lock(ModelMutex());
     std::vector<DeviceId> ids;
-    for (const auto &c : Devices().controllers) ids.push_back(c->id);
+    for (const auto &c : ControllersNow()) ids.push_back(c->id);
     return ids;
 }
 
 DeviceId DefaultController() {
-    Lock lock(ModelMutex());
-    const auto &list = Devices().controllers;
-    return list.empty() ? kNoDevice : list.front()->id;
+    Registry &r = Devices();
+    ListLock lock(r.lock);
+    return r.controllers.empty() ? kNoDevice : r.controllers.front()->id;
 }
 
 void Unplug(DeviceId id) {
-    Lock lock(ModelMutex());
-    if (Controller *c = FindController(id)) c->unplugged = true;
+    if (HeldController c{id}) c->unplugged = true;
 }
 
 void Replug(DeviceId id) {
-    Lock lock(ModelMutex());
-    if (Controller *c = FindController(id)) c->unplugged = false;
+    if (HeldController c{id}) c->unplugged = false;
 }
 
 void ResetController(DeviceId id) {
-    Lock lock(ModelMutex());
-    if (Controller *c = FindController(id)) c->bus.Reset();
+    if (HeldController c{id}) c->bus.Reset();
 }
 
 }  // namespace velmo::vc

@@ -1,17 +1,13 @@
 // The control API's fault injection.
 #include "controller.h"
-#include "registry.h"
 
 namespace velmo::vc {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 template <class Op>
 void OnBus(DeviceId id, Op op) {
-    Lock lock(ModelMutex());
-    if (Controller *c = FindController(id)) op(*c);
+    if (HeldController c{id}) op(*c);
 }
 
 int Channel(int channel) { return channel == 0 ? 0 : 1; }

@@ -2,23 +2,16 @@
 #include "bus_commands.h"
 #include "controller.h"
 #include "frame_format.h"
-#include "registry.h"
 
 namespace velmo::vc {
 
-namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
-}
-
 std::vector<Transfer> GetLog(DeviceId id) {
-    Lock lock(ModelMutex());
-    Controller *c = FindController(id);
-    return c == nullptr ? std::vector<Transfer>{} : c->log.Entries();
+    HeldController c(id);
+    return !c ? std::vector<Transfer>{} : c->log.Entries();
 }
 
 void ClearLog(DeviceId id) {
-    Lock lock(ModelMutex());
-    if (Controller *c = FindController(id)) c->log.Clear();
+    if (HeldController c{id}) c->log.Clear();
 }
 
 std::vector<BusCommand> DecodeBusCommands(const std::vector<uint8_t> &bytes) {

@@ -5,7 +5,6 @@
 // read time-out, as it would while a host waits for a missing answer.
 #include "virtual_backend.h"
 #include "controller.h"
-#include "registry.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,8 +14,6 @@
 namespace velmo::vc {
 
 namespace {
-
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 template <size_t N>
 bool Terminated(const char (&text)[N]) {
@@ -29,10 +26,9 @@ public:
 
     FT_STATUS Read(uint8_t *buffer, uint32_t bytes, uint32_t &done) override {
         WaitLatency();
-        Lock lock(ModelMutex());
         done = 0;
-        Controller *c = Exchange();
-        if (c == nullptr) return FT_IO_ERROR;
+        HeldController c(m_id);
+        if (!Exchange(c)) return FT_IO_ERROR;
         uint32_t limit = bytes;
         if (c->shortRead.Take()) limit = std::min(limit, c->shortReadBytes);
         done = uint32_t(std::min<size_t>(limit, c->received.size()));
@@ -44,10 +40,9 @@ public:
 
     FT_STATUS Write(const uint8_t *buffer, uint32_t bytes, uint32_t &done) override {
         WaitLatency();
-        Lock lock(ModelMutex());
         done = 0;
-        Controller *c = Exchange();
-        if (c == nullptr) return FT_IO_ERROR;
+        HeldController c(m_id);
+        if (!Exchange(c)) return FT_IO_ERROR;
         done = bytes;
         if (c->shortWrite.Take()) done = std::min(done, c->shortWriteBytes);
         c->bus.Execute(buffer, done, c->received);
@@ -55,9 +50,8 @@ public:
     }
 
     FT_STATUS Purge(uint32_t mask) override {
-        Lock lock(ModelMutex());
-        Controller *c = Present();
-        if (c == nullptr) return FT_IO_ERROR;
+        HeldController c(m_id);
+        if (!Present(c)) return FT_IO_ERROR;
         // Writes reach the controller at once, so the transmit queue is
         // always empty.
         if (mask & FT_PURGE_RX) c->received.clear();
@@ -66,33 +60,29 @@ public:
 
     // A write is taken whole at once, so only the read time-out counts.
     FT_STATUS SetTimeouts(uint32_t readMs, uint32_t) override {
-        Lock lock(ModelMutex());
-        Controller *c = Present();
-        if (c == nullptr) return FT_IO_ERROR;
+        HeldController c(m_id);
+        if (!Present(c)) return FT_IO_ERROR;
         c->readTimeoutMs = readMs;
         return FT_OK;
     }
 
     FT_STATUS ResetDevice() override {
-        Lock lock(ModelMutex());
-        Controller *c = Present();
-        if (c == nullptr) return FT_IO_ERROR;
+        HeldController c(m_id);
+        if (!Present(c)) return FT_IO_ERROR;
         c->received.clear();
         return FT_OK;
     }
 
     FT_STATUS EeRead(FT_PROGRAM_DATA &data) override {
-        Lock lock(ModelMutex());
-        Controller *c = Present();
-        if (c == nullptr) return FT_IO_ERROR;
+        HeldController c(m_id);
+        if (!Present(c)) return FT_IO_ERROR;
         data = c->eeprom;
         return FT_OK;
     }
 
     FT_STATUS EeProgram(const FT_PROGRAM_DATA &data) override {
-        Lock lock(ModelMutex());
-        Controller *c = Present();
-        if (c == nullptr) return FT_IO_ERROR;
+        HeldController c(m_id);
+        if (!Present(c)) return FT_IO_ERROR;
         if (data.Signature1 != 0x00000000 || data.Signature2 != 0xFFFFFFFF || !Terminated(data.Manufacturer) ||
             !Terminated(data.ManufacturerId) || !Terminated(data.Description) || !Terminated(data.SerialNumber))
             return FT_INVALID_PARAMETER;
@@ -103,49 +93,41 @@ public:
     }
 
     FT_STATUS Close() override {
-        Lock lock(ModelMutex());
-        if (Controller *c = FindController(m_id)) c->open = false;
+        if (HeldController c{m_id}) c->open = false;
         return FT_OK;
     }
 
     std::optional<hub::InjectedFault> TakeFault(Call call) override {
-        Lock lock(ModelMutex());
-        Controller *c = FindController(m_id);
-        return c == nullptr ? std::nullopt : c->TakeStatusFault(call);
+        HeldController c(m_id);
+        return !c ? std::nullopt : c->TakeStatusFault(call);
     }
 
     void Record(const Transfer &t) override {
-        Lock lock(ModelMutex());
-        if (Controller *c = FindController(m_id))
+        if (HeldController c{m_id})
             c->log.Add(t);
         else
             hub::AddStray(t);
     }
 
 private:
-    // The controller while it is there and plugged in, its clock caught up.
-    Controller *Present() {
-        Controller *c = FindController(m_id);
-        if (c == nullptr || c->unplugged) return nullptr;
+    // Whether the controller is there and plugged in; its clock catches up.
+    static bool Present(HeldController &c) {
+        if (!c || c->unplugged) return false;
         c->CatchUp();
-        return c;
+        return true;
     }
     // The same for a USB exchange, which in manual mode also costs the
     // fixed device time per exchange.
-    Controller *Exchange() {
-        Controller *c = Present();
-        if (c == nullptr) return nullptr;
+    static bool Exchange(HeldController &c) {
+        if (!Present(c)) return false;
         if (c->clock.Mode() == ClockMode::Manual) c->Advance(c->clock.perExchangeMicros);
-        return c;
+        return true;
     }
-    // The emulated USB latency of an exchange, spent without the model's
-    // lock so that other controllers go on meanwhile.
+    // The emulated USB latency of an exchange, spent without the
+    // controller's lock, so that the control API goes on meanwhile.
     void WaitLatency() {
         uint64_t micros = 0;
-        {
-            Lock lock(ModelMutex());
-            if (Controller *c = FindController(m_id)) micros = c->clock.exchangeDelayMicros;
-        }
+        if (HeldController c{m_id}) micros = c->clock.exchangeDelayMicros;
         if (micros > 0) std::this_thread::sleep_for(std::chrono::microseconds(micros));
     }
 
@@ -155,20 +137,19 @@ private:
 class Backend final : public hub::Backend {
 public:
     std::vector<hub::ListedDevice> Enumerate() override {
-        Lock lock(ModelMutex());
         std::vector<hub::ListedDevice> listed;
-        for (const auto &c : AllControllers()) {
-            if (c->unplugged) continue;
+        for (auto &controller : ControllersNow()) {
+            HeldController c(std::move(controller));
+            if (!c || c->unplugged) continue;
             listed.push_back({c->info.description, c->info.serial, c->info.location, uint64_t(c->id)});
         }
         return listed;
     }
 
     FT_STATUS Open(const hub::ListedDevice &device, hub::OpenDevice *&opened) override {
-        Lock lock(ModelMutex());
         opened = nullptr;
-        Controller *c = FindController(DeviceId(device.key));
-        if (c == nullptr || c->unplugged) return FT_DEVICE_NOT_FOUND;
+        HeldController c(DeviceId(device.key));
+        if (!c || c->unplugged) return FT_DEVICE_NOT_FOUND;
         if (c->open) return FT_DEVICE_NOT_OPENED;
         c->open = true;
         c->received.clear();
@@ -178,14 +159,12 @@ public:
     }
 
     std::optional<hub::InjectedFault> TakeFault(const hub::ListedDevice &device, Call call) override {
-        Lock lock(ModelMutex());
-        Controller *c = FindController(DeviceId(device.key));
-        return c == nullptr ? std::nullopt : c->TakeStatusFault(call);
+        HeldController c(DeviceId(device.key));
+        return !c ? std::nullopt : c->TakeStatusFault(call);
     }
 
     void Record(const hub::ListedDevice &device, const Transfer &t) override {
-        Lock lock(ModelMutex());
-        if (Controller *c = FindController(DeviceId(device.key))) c->log.Add(t);
+        if (HeldController c{DeviceId(device.key)}) c->log.Add(t);
     }
 };
 

@@ -20,6 +20,7 @@ struct Device {
 Device &TheDevice() {
     static Device device = [] {
         Device d;
+        vc::ResetAll();
         d.id = vc::DefaultController();
         vc::SetClockMode(d.id, vc::ClockMode::Manual);
         char description[] = "Velmo Virtual Controller";

@@ -14,7 +14,9 @@
  *
  * Threads: any thread may call any function at any time.
  *  - Each thread assembles its bus commands in a 1024-byte buffer of its
- *    own (thread-local storage) and sends each sequence in one USB write.
+ *    own and sends each sequence in one USB write. The buffer is
+ *    thread-local storage: where the library is loaded at run time, or on
+ *    Windows, the C runtime may allocate it at a thread's first call.
  *  - Calls on one device are serialised: a call that takes a handle holds
  *    that device's lock from start to end, so two threads never interleave
  *    the writes and reads of their operations, and a second call waits for

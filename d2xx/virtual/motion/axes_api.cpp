@@ -1,20 +1,18 @@
 // The control API of the virtual axes' machine settings.
-#include "registry.h"
+#include "controller.h"
 #include "velmo_virtual_axes.h"
 
 namespace velmo::vc {
 
 AxisSettings GetAxisSettings(DeviceId id, int axis) {
-    std::lock_guard<std::recursive_mutex> lock(ModelMutex());
-    Machine *machine = FindMachine(id);
-    if (machine == nullptr || axis < 0 || axis >= kAxes) return {};
-    return machine->Settings(axis);
+    HeldController c(id);
+    if (!c || axis < 0 || axis >= kAxes) return {};
+    return c->bus.MachineModel().Settings(axis);
 }
 
 bool SetAxisSettings(DeviceId id, int axis, const AxisSettings &settings) {
-    std::lock_guard<std::recursive_mutex> lock(ModelMutex());
-    Machine *machine = FindMachine(id);
-    return machine != nullptr && machine->SetSettings(axis, settings);
+    HeldController c(id);
+    return c && c->bus.MachineModel().SetSettings(axis, settings);
 }
 
 }  // namespace velmo::vc

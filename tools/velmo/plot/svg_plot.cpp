@@ -135,7 +135,9 @@ std::string DrawSvg(const MotionRecord &record, const std::string &title) {
         Text(svg, kWidth / 2, kTop + kPanelHeight / 2, "middle", "no axis moved");
         return svg + "</svg>\n";
     }
-    const Range time = RangeOf(record.time);
+    // Time counts from the simulator's start, so the axis starts at 0.
+    Range time = RangeOf(record.time);
+    time.low = std::min(time.low, 0.0);
     for (size_t i = 0; i < moved.size(); ++i) {
         const AxisTrace &axis = *moved[i];
         const Panel p{kLeft, kTop + double(i) * (kPanelHeight + kPanelGap) + 20, kWidth - kLeft - kRight, kPanelHeight,

@@ -31,21 +31,19 @@ bool SomeoneListens(const sockaddr_un &address) {
     return answered;
 }
 
-// The folder of a socket in the shared temporary folder must be ours alone.
+// A socket in the shared temporary folder goes into a folder of this user's
+// that nobody else can write to, so that no one can put a socket of theirs
+// in its place.
 bool PrivateFolder(const std::string &path, std::string &error) {
     const std::string folder = path.substr(0, path.rfind('/'));
-    if (folder.empty()) return true;
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         error = folder + ": " + std::strerror(errno);
         return false;
     }
     struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        error = folder + ": not a folder";
-        return false;
-    }
-    if (info.st_uid != ::geteuid()) {
-        error = folder + ": belongs to another user";
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 077) != 0) {
+        error = folder + ": not a folder of this user's alone";
         return false;
     }
     return true;
@@ -68,13 +66,13 @@ bool PeerIsUs(int fd) {
 
 Server::~Server() { Stop(); }
 
-bool Server::Listen(const std::string &path, std::string &error) {
+bool Server::Listen(const std::string &path, bool privateFolder, std::string &error) {
     sockaddr_un address;
     if (!MakeAddress(path, address)) {
         error = path + ": not a usable socket path";
         return false;
     }
-    if (!PrivateFolder(path, error)) return false;
+    if (privateFolder && !PrivateFolder(path, error)) return false;
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
         if (!S_ISSOCK(info.st_mode)) {

@@ -25,8 +25,9 @@ public:
     Server &operator=(const Server &) = delete;
 
     // Binds the socket; false with `error` set when it cannot, or when a
-    // simulator already answers there.
-    bool Listen(const std::string &path, std::string &error);
+    // simulator already answers there. With `privateFolder` the socket's
+    // folder is made (mode 0700) when missing and must be this user's alone.
+    bool Listen(const std::string &path, bool privateFolder, std::string &error);
     // Waits up to `timeoutMs` for the sockets and for `wakeFd` (the signal
     // pipe: readable means stop), serving what comes. False once `wakeFd`
     // is readable.

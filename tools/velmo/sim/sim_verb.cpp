@@ -20,7 +20,7 @@ const char kSimHelp[] =
     "Runs N virtual controllers (default 1, at most 16) in real time and serves\n"
     "them to every program of this user, which lists them after the real\n"
     "bridges. On a terminal it shows each axis live; otherwise it is quiet.\n"
-    "SIGINT (Ctrl-C) or SIGTERM stops it.\n"
+    "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it.\n"
     "\n"
     "  --controllers N  how many controllers: serials VV000001, VV000002, ...\n"
     "  --state FILE     keep the serial flash and the bridge EEPROM in FILE:\n"
@@ -78,7 +78,7 @@ void OnStopSignal(int) {
     [[maybe_unused]] ssize_t n = ::write(g_wakeWrite, &byte, 1);
 }
 
-// SIGINT and SIGTERM make the pipe readable, so the poll loop sees them
+// SIGINT, SIGTERM and SIGHUP make the pipe readable, so the poll loop sees them
 // whenever they come.
 bool CatchStopSignals(int &wakeRead) {
     int fds[2];
@@ -90,6 +90,7 @@ bool CatchStopSignals(int &wakeRead) {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);  // its terminal closed
     std::signal(SIGPIPE, SIG_IGN);
     return true;
 }
@@ -109,6 +110,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         if (const auto path = sim::SocketPathFromEnvironment()) options.socket = *path;
         if (options.socket.empty()) options.socket = sim::DefaultSocketPath();
     }
+    const bool inTemporaryFolder = options.socket == sim::DefaultSocketPath() && !sim::InRuntimeFolder();
     // This process's own device list must not look for a simulator: it
     // would find itself.
     ::setenv("VELMO_SIM", "", 1);
@@ -121,7 +123,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
     }
     Server server(controllers);
     int wakeRead = -1;
-    if (!server.Listen(options.socket, error) || !CatchStopSignals(wakeRead)) {
+    if (!server.Listen(options.socket, inTemporaryFolder, error) || !CatchStopSignals(wakeRead)) {
         err << "velmo sim: " << error << '\n';
         return 2;
     }
@@ -133,12 +135,15 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
 
     const bool live = ::isatty(STDOUT_FILENO) == 1;
     const auto start = Clock::now();
+    // The log's time is the first controller's device time: the instant of
+    // the state each row shows, to the servo tick.
+    const uint64_t deviceStart = vc::DeviceTimeMicros(controllers.Id(0));
     auto nextTable = start;
     auto nextLog = start;
     for (;;) {
         const auto now = Clock::now();
         if (now >= nextTable) {
-            nextTable += kTablePeriod;
+            while (nextTable <= now) nextTable += kTablePeriod;
             // Nobody reads the transfer logs here; keep them from growing.
             for (int i = 0; i < controllers.Count(); ++i) vc::ClearLog(controllers.Id(i));
             if (live)
@@ -150,7 +155,8 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         if (log.IsOpen() && now >= nextLog) {
             // Samples at fixed times; a late one is taken once, not caught up.
             while (nextLog <= now) nextLog += kLogPeriod;
-            log.Add(std::chrono::duration<double>(now - start).count(), Snapshots(controllers, server));
+            const std::vector<ControllerView> views = Snapshots(controllers, server);
+            log.Add(double(vc::DeviceTimeMicros(controllers.Id(0)) - deviceStart) / 1e6, views);
         }
         auto next = log.IsOpen() ? std::min(nextTable, nextLog) : nextTable;
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();

@@ -91,7 +91,7 @@ bool MotionLog::Open(const std::string &path, const std::vector<ControllerView> 
 
 void MotionLog::Add(double seconds, const std::vector<ControllerView> &views) {
     char time[32];
-    std::snprintf(time, sizeof time, "%.3f", seconds);
+    std::snprintf(time, sizeof time, "%.4f", seconds);
     m_file << time;
     for (const ControllerView &v : views)
         for (const AxisView &axis : v.axes) m_file << ',' << axis.position << ',' << axis.velocity;
