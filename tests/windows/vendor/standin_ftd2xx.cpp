@@ -67,6 +67,10 @@ FT_STATUS FT_CALL FT_OpenEx(PVOID arg1, DWORD flags, FT_HANDLE *handle) {
                                ? reinterpret_cast<uintptr_t>(arg1) == b.location
                                : std::strcmp(static_cast<const char *>(arg1),
                                              flags == FT_OPEN_BY_SERIAL_NUMBER ? b.serial : b.description) == 0;
+        if (match && g_state.failNext != FT_OK) {
+            Log("FT_OpenEx %lu refused", static_cast<unsigned long>(flags));
+            return Fail();
+        }
         if (match) {
             Log("FT_OpenEx %lu %s", static_cast<unsigned long>(flags),
                 flags == FT_OPEN_BY_LOCATION ? "-" : static_cast<const char *>(arg1));

@@ -28,7 +28,7 @@ constexpr int kCallLength = 160;
 struct State {
     int bridges;
     Bridge bridge[kMaxBridges];
-    FT_STATUS failNext;  // given by the next call with a handle, then FT_OK again
+    FT_STATUS failNext;  // given by the next open or call with a handle, then FT_OK again
     uint8_t reply[64];   // what FT_Read hands back, from the start
     DWORD replyBytes;
     int calls;

@@ -132,6 +132,22 @@ TEST_F(VendorBackendTest, BridgeIsOpenedBySerialNumberWhateverTheHostAsksBy) {
     }
 }
 
+TEST_F(VendorBackendTest, OpenRefusedByTheDriverGivesItsStatus) {
+    const FT_STATUS statuses[] = {FT_DEVICE_NOT_OPENED, FT_DEVICE_NOT_FOUND, FT_IO_ERROR};
+    for (const FT_STATUS status : statuses) {
+        Standin().failNext = status;
+        char description[] = "Velmo Bridge B";
+        FT_HANDLE handle = nullptr;
+        EXPECT_EQ(FT_OpenEx(description, FT_OPEN_BY_DESCRIPTION, &handle), status) << "status " << status;
+        EXPECT_EQ(handle, nullptr) << "status " << status;
+    }
+    // Through the library, with its result codes.
+    Standin().failNext = FT_DEVICE_NOT_OPENED;
+    char description[] = "Velmo Bridge B";
+    FT_HANDLE handle = nullptr;
+    EXPECT_EQ(VELMO_OpenEx(description, FT_OPEN_BY_DESCRIPTION, &handle), RC_NOT_OPENED);
+}
+
 TEST_F(VendorBackendTest, CallsReachTheDriverUnchanged) {
     OpenB();
     uint8_t command[] = {0x45, 0x88, 0x00};
