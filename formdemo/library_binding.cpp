@@ -3,6 +3,7 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QMessageBox>
 
@@ -14,10 +15,27 @@ namespace {
 
 #if defined(_WIN32)
 constexpr auto kLibraryFile = "velmodll.dll";
+// The library's own dependency, which the program keeps beside it.
+constexpr auto kDriverFile = "velmo_d2xx.dll";
 #else
 // The run-time name (SONAME): the -dev package alone has libvelmodll.so.
 constexpr auto kLibraryFile = "libvelmodll.so.1";
 #endif
+
+// Why `location`, an existing file, did not load. The Windows loader says
+// only "module not found" (error 126) when a DLL the library imports is
+// missing, without naming it: the driver DLL is looked for the way the
+// loader looks for it, beside the library and then by name. Elsewhere the
+// loader's reason names the missing file itself.
+QString LoadFailure(const QString &location, const QLibrary &library) {
+#if defined(_WIN32)
+    const QString besideLibrary = QFileInfo(location).absolutePath() + u'/' + QLatin1String(kDriverFile);
+    QLibrary driver{QLatin1String(kDriverFile)};
+    if (!QFileInfo::exists(besideLibrary) && !driver.load())
+        return LibraryDependencyMissing(location, QLatin1String(kDriverFile));
+#endif
+    return LibraryNotLoaded(location, library.errorString());
+}
 
 [[noreturn]] void StopProgram(const QString &message) {
     std::fprintf(stderr, "velmo_formdemo: %s\n", message.toLocal8Bit().constData());
@@ -76,14 +94,20 @@ QStringList LibraryLocations() {
 }
 
 QFunctionPointer FindExport(const QStringList &locations, const char *name, QString *error) {
+    QString loadFailure;
     for (const QString &location : locations) {
         QLibrary library(location);
-        if (!library.load()) continue;
+        if (!library.load()) {
+            // A file that is there but does not load is named with the
+            // loader's reason; a copy further on may still load.
+            if (loadFailure.isEmpty() && QFileInfo::exists(location)) loadFailure = LoadFailure(location, library);
+            continue;
+        }
         if (const QFunctionPointer found = library.resolve(name)) return found;
         *error = LibraryFunctionMissing(library.fileName(), QString::fromLatin1(name));
         return nullptr;
     }
-    *error = LibraryMissing(QLatin1String(kLibraryFile));
+    *error = loadFailure.isEmpty() ? LibraryMissing(QLatin1String(kLibraryFile)) : loadFailure;
     return nullptr;
 }
 

@@ -36,6 +36,14 @@ inline QString CommandFileUnreadable(const QString &path) {
 inline QString LibraryMissing(const QString &file) {
     return QStringLiteral("找不到程序库 velmodll(%1):程序目录和系统搜索路径中都没有。程序将退出。").arg(file);
 }
+// The library file is there, but the loader could not load it (a library it
+// needs is missing, or the file is no library for this system).
+inline QString LibraryNotLoaded(const QString &file, const QString &reason) {
+    return QStringLiteral("程序库 %1 无法加载:%2。程序将退出。").arg(file, reason);
+}
+inline QString LibraryDependencyMissing(const QString &file, const QString &dependency) {
+    return QStringLiteral("程序库 %1 无法加载:找不到它需要的程序库 %2。程序将退出。").arg(file, dependency);
+}
 inline QString LibraryFunctionMissing(const QString &file, const QString &function) {
     return QStringLiteral("程序库 %1 中找不到函数 %2。程序将退出。").arg(file, function);
 }

@@ -142,6 +142,7 @@ FT_STATUS UsbDevice::Write(const uint8_t *buffer, uint32_t bytes, uint32_t &done
     done = 0;
     if (bytes > INT_MAX) return FT_INVALID_PARAMETER;
     if (!Usable()) return FT_IO_ERROR;
+    if (bytes == 0) return FT_OK;  // libusb would send an empty packet
     int sent = 0;
     const int rc =
         libusb_bulk_transfer(m_ftdi->usb_dev, static_cast<unsigned char>(m_ftdi->in_ep), const_cast<uint8_t *>(buffer),

@@ -2,10 +2,13 @@
 // program stops. Runs without a QApplication, so the stop prints instead of
 // showing a box.
 #include "library_binding.h"
+#include "messages.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,27 @@ TEST(FindExport, NamesTheMissingFunction) {
     EXPECT_EQ(FindExport({"/nonexistent/libvelmodll.so", "libc.so.6"}, "VELMO_Nothing", &error), nullptr);
     EXPECT_TRUE(error.contains("VELMO_Nothing")) << error.toStdString();
     EXPECT_TRUE(error.contains("libc.so.6")) << error.toStdString();
+}
+
+// A library file that is there but does not load is not "missing": the
+// message names that file and the loader's reason.
+TEST(FindExport, NamesAFileThatIsThereButDoesNotLoad) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString broken = folder.filePath("libvelmodll.so");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a library");
+    file.close();
+
+    QString error;
+    EXPECT_EQ(FindExport({broken, "libvelmodll-none.so"}, "VELMO_Open", &error), nullptr);
+    EXPECT_TRUE(error.contains(broken)) << error.toStdString();
+    EXPECT_FALSE(error.contains(LibraryMissing("libvelmodll.so"))) << error.toStdString();
+    EXPECT_GT(error.size(), LibraryNotLoaded(broken, QString()).size()) << "no reason given: " << error.toStdString();
+
+    // A copy further on that loads is still taken.
+    EXPECT_NE(FindExport({broken, "libc.so.6"}, "strlen", &error), nullptr);
 }
 
 TEST(FindExport, TakesTheFirstLocationThatLoads) {

@@ -14,17 +14,7 @@ Bytes WordFrame(int address, uint16_t value) {
     return WordWrites(128, {header, value, static_cast<uint16_t>(header + value)});
 }
 
-class EventLoadFaultTest : public LinkTest {
-protected:
-    void SetUp() override {
-        ClearShimRules();
-        LinkTest::SetUp();
-    }
-    void TearDown() override {
-        ClearShimRules();
-        LinkTest::TearDown();
-    }
-};
+using EventLoadFaultTest = ShimmedLinkTest;
 
 TEST_F(EventLoadFaultTest, AFailedSendEndsTheLoadDisabled) {
     // EV 0 LOGIC gio 1 ffffh 0 ENDEV: the disable, words 160 to 165, the count.

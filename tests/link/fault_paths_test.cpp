@@ -28,17 +28,8 @@ ShimRule RefusedSend(const Bytes &bytes, FT_STATUS status, int skip = 0, int cou
 // The `skip`+1-th write of `bytes` moves no byte.
 ShimRule ShortSend(const Bytes &bytes, int skip = 0) { return {vc::Call::Write, bytes, skip, 1, FT_OK, false}; }
 
-class FaultPathTest : public LinkTest {
+class FaultPathTest : public ShimmedLinkTest {
 protected:
-    void SetUp() override {
-        ClearShimRules();
-        LinkTest::SetUp();
-    }
-    void TearDown() override {
-        ClearShimRules();
-        LinkTest::TearDown();
-    }
-
     // A fresh controller, empty driver queues (a refused send may have left
     // its reply there), no faults, an empty log, then the case's rules.
     void Arm(const std::vector<ShimRule> &rules) {

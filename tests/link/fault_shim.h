@@ -5,6 +5,7 @@
 // next calls of a kind, whatever they carry.)
 #pragma once
 
+#include "link_fixture.h"
 #include "velmo_d2xx.h"
 #include "velmo_virtual.h"
 
@@ -31,5 +32,18 @@ struct ShimRule {
 
 void AddShimRule(const ShimRule &rule);
 void ClearShimRules();
+
+// A link test whose rules start and end empty.
+class ShimmedLinkTest : public LinkTest {
+protected:
+    void SetUp() override {
+        ClearShimRules();
+        LinkTest::SetUp();
+    }
+    void TearDown() override {
+        ClearShimRules();
+        LinkTest::TearDown();
+    }
+};
 
 }  // namespace velmo::test

@@ -18,17 +18,8 @@ const Bytes kFlashReceive{68, 126, 0};
 // byte; that byte stays queued in the driver.
 ShimRule OneByteLeft(const Bytes &after, int skip) { return {vc::Call::Read, after, skip, 1, FT_OK, false, 1}; }
 
-class StaleReplyTest : public LinkTest {
+class StaleReplyTest : public ShimmedLinkTest {
 protected:
-    void SetUp() override {
-        ClearShimRules();
-        LinkTest::SetUp();
-    }
-    void TearDown() override {
-        ClearShimRules();
-        LinkTest::TearDown();
-    }
-
     // Every receive-side purge comes right before a write that carries a
     // read command (a status, word or flash byte read).
     void ExpectPurgesBeforeReads(const char *name) const {

@@ -75,16 +75,33 @@ foreach(package IN LISTS packages)
       message(FATAL_ERROR "${package} depends on '${run_output}', not on ${${package}_depends}")
     endif()
   endif()
-  run(${DPKG_DEB} -x ${deb} ${root})
+  set(${package}_deb ${deb})
 endforeach()
 
-# Used from the scratch root.
+run(${DPKG_DEB} -x ${libvelmodll1_deb} ${root})
+
+# Each library's SONAME carries the major version, as its package name does.
+string(REGEX MATCH "^[0-9]+" major ${VERSION})
+foreach(library velmodll velmo_d2xx)
+  run(${READELF} -d ${root}/usr/${LIBDIR}/lib${library}.so.${VERSION})
+  if(NOT run_output MATCHES "\\(SONAME\\)[^\n]*\\[lib${library}\\.so\\.${major}\\]")
+    message(FATAL_ERROR "lib${library}.so.${VERSION} has not the SONAME lib${library}.so.${major}:\n${run_output}")
+  endif()
+endforeach()
+
+# The console runs from the runtime and programs packages alone: it needs
+# the libraries by their SONAMEs, not the -dev package's .so links, and
+# finds them in ../lib by itself.
+run(${DPKG_DEB} -x ${velmo_deb} ${root})
+run(${root}/usr/bin/velmo list)
+if(NOT run_output MATCHES "Velmo Virtual Controller")
+  message(FATAL_ERROR "velmo list from the unpacked packages printed:\n${run_output}")
+endif()
+
+# A host program builds against the -dev package.
+run(${DPKG_DEB} -x ${libvelmodll-dev_deb} ${root})
 check_cmake_consumer(${root}/usr ${WORK}/cmake_consumer)
 check_pkg_config_consumer(${root}/usr/${LIBDIR}/pkgconfig ${root} ${root}/usr/${LIBDIR} ${WORK}/pc_consumer)
-run(${root}/usr/bin/velmo list)  # finds its libraries in ../lib by itself
-if(NOT run_output MATCHES "Velmo Virtual Controller")
-  message(FATAL_ERROR "velmo list from the unpacked package printed:\n${run_output}")
-endif()
 run(gzip -dc ${root}/usr/share/man/man1/velmo.1.gz)
 if(NOT run_output MATCHES "\\.TH VELMO \"1\"" OR NOT run_output MATCHES "\\.SS exec\n")
   message(FATAL_ERROR "The man page is not velmo's:\n${run_output}")

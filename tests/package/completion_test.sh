@@ -18,6 +18,8 @@ cases=(
     "velmo exec -              | -c -d                | list"
     "velmo exec -c ''          | 0 1                  | 2"
     "velmo exec -d ''          | 0                    | Velmo"
+    "velmo exec --channel ''   | 0 1                  | 2"
+    "velmo run --device ''     | 0                    | moves.txt"
     "velmo run m               | moves.txt            | program.ev"
     "velmo run -c 1 ''         | moves.txt program.ev other.dat |"
     "velmo event p             | program.ev           | moves.txt"

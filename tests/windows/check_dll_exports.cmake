@@ -7,10 +7,11 @@
 #   velmo_d2xx.dll exports the 11 FT_* functions undecorated, as the bridge
 #                  vendor's driver does, so that either DLL stands in for
 #                  the other;
-#   velmo.exe      a host linked with the import library: it imports from
-#                  velmodll.dll by ordinal only.
-# cmake -DOBJDUMP=x86_64-w64-mingw32-objdump "-DDLLS=a/bin/velmodll.dll;b/bin/velmodll.dll"
-#       -DDEF=velmodll.def -P check_dll_exports.cmake
+#   libvelmodll.dll.a  a host linked with the import library imports the 44
+#                  from velmodll.dll by ordinal only.
+# cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DCC32=i686-w64-mingw32-gcc
+#       -DCC64=x86_64-w64-mingw32-gcc -DSOURCE=<source tree> -DWORK=<scratch folder>
+#       "-DDLLS=a/bin/velmodll.dll;b/bin/velmodll.dll" -DDEF=velmodll.def -P check_dll_exports.cmake
 cmake_policy(VERSION 3.25)
 if(NOT OBJDUMP)
   message(FATAL_ERROR "x86_64-w64-mingw32-objdump not found (Debian: binutils-mingw-w64-x86-64)")
@@ -89,22 +90,33 @@ foreach(dll IN LISTS DLLS)
     message(FATAL_ERROR "${dir}/velmo_d2xx.dll exports\n  ${d2xx_ft}\n  and not exactly\n  ${ft_names}")
   endif()
 
-  dump(${dir}/velmo.exe text)
-  read_imports("${text}" velmodll.dll host)
+  # A host linked with the tree's import library imports all 44 by ordinal
+  # and nothing by name.
+  get_filename_component(tree ${dir} DIRECTORY)
+  set(import_library ${tree}/velmodll/libvelmodll.dll.a)
+  if(format STREQUAL "pei-i386")
+    set(compiler ${CC32})
+  else()
+    set(compiler ${CC64})
+  endif()
+  set(host ${WORK}/${format}-host.exe)
+  file(MAKE_DIRECTORY ${WORK})
+  execute_process(COMMAND ${compiler} -I${SOURCE}/velmodll/include -I${SOURCE}/d2xx/include -o ${host}
+                          ${CMAKE_CURRENT_LIST_DIR}/ordinal_host.c ${import_library}
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "a host could not be linked with ${import_library}:\n${err}")
+  endif()
+  dump(${host} text)
+  read_imports("${text}" velmodll.dll imports)
   set(by_ordinal "")
-  foreach(member IN LISTS host)
-    if(NOT member MATCHES "^#([0-9]+)$")
-      message(FATAL_ERROR "${dir}/velmo.exe imports ${member} from velmodll.dll by name, not by ordinal")
-    endif()
-    if(NOT CMAKE_MATCH_1 IN_LIST interface_ordinals)
-      message(FATAL_ERROR "${dir}/velmo.exe imports the empty ordinal ${CMAKE_MATCH_1} from velmodll.dll")
-    endif()
-    list(APPEND by_ordinal ${CMAKE_MATCH_1})
+  foreach(ordinal IN LISTS interface_ordinals)
+    list(APPEND by_ordinal "#${ordinal}")
   endforeach()
-  list(LENGTH by_ordinal imported)
-  if(imported EQUAL 0)
-    message(FATAL_ERROR "${dir}/velmo.exe imports nothing from velmodll.dll")
+  list(SORT by_ordinal)
+  if(NOT imports STREQUAL by_ordinal)
+    message(FATAL_ERROR "a host linked with ${import_library} imports\n  ${imports}\n  and not exactly (#ordinal)\n  ${by_ordinal}")
   endif()
   message(STATUS "${dll} (${format}): 44 exports at their ordinals, the other slots empty; "
-                 "velmo_d2xx.dll: the FT_* names undecorated; velmo.exe: ${imported} imports by ordinal")
+                 "velmo_d2xx.dll: the FT_* names undecorated; its import library: hosts import by ordinal")
 endforeach()
