@@ -129,15 +129,15 @@ TEST_F(WindowsSimTest, ASecondSimulatorOnTheSameEndpointIsRefused) {
 
 struct Raw {
     SOCKET s = INVALID_SOCKET;
-    explicit Raw(uint16_t port) {
+    explicit Raw(uint16_t port, DWORD limitMs = 3000) {
         s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
-        const DWORD limit = 3000;  // ms; a reply never takes that long
-        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char *>(&limit), sizeof limit);
+        // A reply never takes that long.
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char *>(&limitMs), sizeof limitMs);
     }
     ~Raw() { closesocket(s); }
     void Send(const std::vector<uint8_t> &bytes) const {
@@ -243,6 +243,20 @@ TEST_F(WindowsSimTest, AConnectionWithoutTheKeyIsDroppedUnanswered) {
     EXPECT_EQ(decoded.status, FT_STATUS(FT_OK));
     OpenBySerial("VV000002", FT_DEVICE_NOT_OPENED);
     FT_Close(keeper);
+}
+
+TEST_F(WindowsSimTest, AConnectionThatNeverProvesItselfLosesItsPlace) {
+    const sim::Endpoint endpoint = ReadEndpoint(m_endpoint);
+    const std::vector<uint8_t> half = Bytes(endpoint.ClientProof().first(sim::kProofBytes / 2));
+    for (const auto &[name, bytes] : {std::pair{"silent", std::vector<uint8_t>{}}, {"half the proof", half}}) {
+        Raw raw(endpoint.port, 6000);
+        const auto start = Clock::now();
+        if (!bytes.empty()) raw.Send(bytes);
+        bool closed = false;
+        EXPECT_TRUE(raw.UntilClosed(closed).empty()) << name;
+        EXPECT_TRUE(closed) << name;
+        EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1900)) << name;
+    }
 }
 
 TEST_F(WindowsSimTest, AClientThatVanishesFreesItsController) {

@@ -38,8 +38,9 @@ bool Server::Poll(int timeoutMs, SocketId wake) {
         if (e.readable) Receive(c);
     }
     if (entries[0].readable) Accept();
+    const auto now = std::chrono::steady_clock::now();
     for (auto &c : m_clients)
-        if (c->dead) Drop(*c);
+        if (c->dead || (!c->admitted && now - c->accepted > kAdmissionTime)) Drop(*c);
     std::erase_if(m_clients, [](const auto &c) { return c->socket == kNoSocket; });
     return true;
 }
@@ -53,6 +54,7 @@ void Server::Accept() {
         auto client = std::make_unique<Client>();
         client->socket = s;
         client->admitted = m_listener.AdmissionBytes() == 0;
+        client->accepted = std::chrono::steady_clock::now();
         m_clients.push_back(std::move(client));
     }
 }

@@ -9,6 +9,7 @@
 #include "local_socket.h"
 #include "sim/protocol.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 namespace velmo::simulator {
 
 constexpr size_t kMaxClients = 64;
+// How long a new connection that must prove itself may take to do so;
+// one that holds a place without a proof is dropped after it.
+constexpr auto kAdmissionTime = std::chrono::seconds(2);
 constexpr size_t kBacklogBytes = size_t(1) << 20;
 
 class Server {
@@ -42,6 +46,7 @@ private:
     struct Client {
         SocketId socket = kNoSocket;
         bool admitted = false;  // it has proved itself (Listener::Admit)
+        std::chrono::steady_clock::time_point accepted;
         std::vector<uint8_t> in;
         std::vector<uint8_t> out;  // replies not yet taken by the client
         FT_HANDLE handle = nullptr;
