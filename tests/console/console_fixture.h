@@ -3,12 +3,12 @@
 #pragma once
 
 #include "console.h"
+#include "file_io.h"
 #include "line_reader.h"
 #include "velmodll.h"
 #include "velmo_virtual.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,18 +38,17 @@ protected:
         m_err.str("");
         return console::Run(args, m_out, m_err);
     }
-    // The same with `input` on standard input, and stdout and stderr taken
+    // The same with `input` on standard input (a file), and stdout and stderr taken
     // for terminals or not.
     int VelmoWith(const std::vector<std::string> &args, const std::string &input, bool terminal = false) {
         m_out.str("");
         m_err.str("");
-        int fds[2];
-        if (pipe(fds) != 0) return -1;
-        if (write(fds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return -1;
-        close(fds[1]);
-        Io io{m_out, m_err, terminal, terminal, fds[0], false};
+        int error = 0;
+        const int in = OpenForReading(File("standard_input", input), error);
+        if (in < 0) return -1;
+        Io io{m_out, m_err, terminal, terminal, in, false};
         const int status = console::Run(args, io);
-        close(fds[0]);
+        CloseFile(in);
         return status;
     }
     std::string File(const std::string &name, const std::string &text) {

@@ -116,7 +116,8 @@ TEST_F(Console, ALineAndItsEndMayStraddleTheReadBuffer) {
 }
 
 TEST_F(Console, ALineWithANulByteIsRefusedAndNamed) {
-    const std::string path = File("nul.txt", std::string("wr tgpos 5000\0 1\nwr tgpos 7 2\n", 29));
+    // Not nul.txt: on Windows that names the null device.
+    const std::string path = File("nul_byte.txt", std::string("wr tgpos 5000\0 1\nwr tgpos 7 2\n", 29));
     EXPECT_EQ(Velmo({"run", path}), kExitFailed);
     EXPECT_EQ(m_out.str(), path + ":1: wr tgpos 5000\\0 1  " + kRefused +
                                "the line holds a NUL byte at column 14; the library would read it only up to there\n"
@@ -215,7 +216,7 @@ TEST_F(Console, UnreadableFilesAreStatusTwo) {
         EXPECT_EQ(Velmo({verb, (m_dir / "missing").string()}), kExitUsage) << verb;
         EXPECT_NE(m_err.str().find("No such file or directory"), std::string::npos) << verb;
     }
-    EXPECT_EQ(Velmo({"event", File("nul.ev", std::string("EV 0\0 ENDEV", 11))}), kExitUsage);
+    EXPECT_EQ(Velmo({"event", File("nul_byte.ev", std::string("EV 0\0 ENDEV", 11))}), kExitUsage);
     EXPECT_NE(m_err.str().find("holds a NUL byte at byte 5"), std::string::npos) << m_err.str();
     EXPECT_TRUE(vc::GetLog(vc::DefaultController()).empty());
 }

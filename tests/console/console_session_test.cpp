@@ -2,9 +2,8 @@
 #include "console_fixture.h"
 #include "flash_writer.h"
 #include "interrupt.h"
+#include "interrupt_harness.h"
 #include "velmo_d2xx_record.h"
-
-#include <csignal>
 
 namespace velmo::console {
 namespace {
@@ -244,28 +243,25 @@ namespace {
 // Ctrl-C while page `page` is on its way.
 class InterruptAtPage : public FlashProgress {
 public:
-    explicit InterruptAtPage(size_t page) : m_page(page) {}
+    InterruptAtPage(testing::InterruptHarness &harness, size_t page) : m_harness(harness), m_page(page) {}
     void Page(size_t index, size_t, size_t, size_t) override {
-        if (index == m_page) std::raise(SIGINT);
+        if (index == m_page) m_harness.Interrupt();
     }
 
 private:
+    testing::InterruptHarness &m_harness;
     size_t m_page;
 };
 
 TEST_F(Console, FlashCtrlCStopsBeforeTheNextPage) {
-    struct sigaction before = {};
-    sigaction(SIGINT, nullptr, &before);
-    CatchInterrupts();
+    testing::InterruptHarness harness;
     FT_HANDLE handle = nullptr;
     ASSERT_EQ(VELMO_Open(0, &handle), RC_OK);
     ASSERT_EQ(VELMO_EraseChip(handle), RC_OK);
     const std::vector<uint8_t> image = Image(1024);
-    InterruptAtPage progress(1);
+    InterruptAtPage progress(harness, 1);
     const FlashResult result = ProgramImage(handle, image, progress);
     VELMO_Close(handle);
-    ClearInterrupt();
-    sigaction(SIGINT, &before, nullptr);
     EXPECT_TRUE(result.interrupted);
     EXPECT_EQ(result.code, RC_OK);
     EXPECT_EQ(result.pagesWritten, 2u);

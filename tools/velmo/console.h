@@ -2,7 +2,7 @@
 // a process of its own.
 #pragma once
 
-#include "io.h"
+#include "console_io.h"
 #include "verbs.h"
 
 #include <functional>

@@ -1,8 +1,6 @@
 #include "input_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "file_io.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,15 +14,11 @@ InputFile::InputFile(const std::string &verb, const std::string &path, int stdin
         m_fd = stdinFd;
         return;
     }
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = 0;
+    const int fd = OpenForReading(path, error);
     if (fd < 0) {
-        err << "velmo " << verb << ": cannot open " << path << ": " << std::strerror(errno) << '\n';
-        return;
-    }
-    struct stat info = {};
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        err << "velmo " << verb << ": cannot read " << path << ": " << std::strerror(EISDIR) << '\n';
-        close(fd);
+        err << "velmo " << verb << ": " << (error == EISDIR ? "cannot read " : "cannot open ") << path << ": "
+            << std::strerror(error) << '\n';
         return;
     }
     m_fd = fd;
@@ -32,7 +26,7 @@ InputFile::InputFile(const std::string &verb, const std::string &path, int stdin
 }
 
 InputFile::~InputFile() {
-    if (m_own) close(m_fd);
+    if (m_own) CloseFile(m_fd);
 }
 
 }  // namespace velmo::console

@@ -1,36 +1,30 @@
 #include "interrupt.h"
 
-#include <csignal>
-#include <ctime>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace velmo::console {
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) { g_interrupted = 1; }
+// Lock-free, so a signal handler may set it and another thread may too.
+std::atomic<bool> g_interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 }  // namespace
 
-void CatchInterrupts() {
-    struct sigaction action = {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-}
+void NoteInterrupt() { g_interrupted.store(true); }
 
-bool Interrupted() { return g_interrupted != 0; }
+bool Interrupted() { return g_interrupted.load(); }
 
-void ClearInterrupt() { g_interrupted = 0; }
+void ClearInterrupt() { g_interrupted.store(false); }
 
 bool SleepMs(int ms) {
-    // Slices of at most 20 ms keep Ctrl-C prompt even when a signal lands
-    // between the test and the sleep.
+    // Slices of at most 20 ms keep Ctrl-C prompt even when it lands between
+    // the test and the sleep.
     while (ms > 0 && !Interrupted()) {
         const int slice = ms < 20 ? ms : 20;
-        const timespec pause = {0, static_cast<long>(slice) * 1000000L};
-        nanosleep(&pause, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(slice));
         ms -= slice;
     }
     return !Interrupted();

@@ -1,10 +1,7 @@
 #include "line_reader.h"
 
-#include "interrupt.h"
+#include "file_io.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 namespace velmo::console {
@@ -12,26 +9,15 @@ namespace velmo::console {
 bool LineReader::Fill() {
     m_begin = 0;
     m_end = 0;
-    for (;;) {
-        const ssize_t got = read(m_fd, m_buffer, sizeof m_buffer);
-        if (got > 0) {
-            m_end = static_cast<size_t>(got);
-            return true;
-        }
-        if (got == 0) {
-            m_atEnd = true;
-            return false;
-        }
-        if (errno == EINTR) {
-            if (Interrupted()) {
-                m_interrupted = true;
-                return false;
-            }
-            continue;
-        }
-        m_error = std::strerror(errno);
-        return false;
+    m_interrupted = false;
+    int error = 0;
+    switch (ReadSome(m_fd, m_buffer, sizeof m_buffer, m_end, error)) {
+    case ReadOutcome::Data: return true;
+    case ReadOutcome::End: m_atEnd = true; return false;
+    case ReadOutcome::Interrupted: m_interrupted = true; return false;
+    case ReadOutcome::Error: m_error = std::strerror(error); return false;
     }
+    return false;
 }
 
 LineReader::Result LineReader::Next(std::string &line) {

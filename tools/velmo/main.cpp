@@ -1,21 +1,13 @@
 // velmo: the command-line console over velmodll.
 #include "console.h"
 #include "interrupt.h"
+#include "standard_streams.h"
 
-#include <unistd.h>
-
-#include <csignal>
 #include <iostream>
 
 int main(int argc, char **argv) {
-    // A closed pipe on the output is reported as a write error, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+    const velmo::console::StandardStreams streams = velmo::console::PrepareStandardStreams();
     velmo::console::CatchInterrupts();
-    velmo::console::Io io{std::cout,
-                          std::cerr,
-                          isatty(STDOUT_FILENO) == 1,
-                          isatty(STDERR_FILENO) == 1,
-                          STDIN_FILENO,
-                          isatty(STDIN_FILENO) == 1};
+    velmo::console::Io io{std::cout, std::cerr, streams.outTerminal, streams.errTerminal, 0, streams.inTerminal};
     return velmo::console::Run(std::vector<std::string>(argv + 1, argv + argc), io);
 }

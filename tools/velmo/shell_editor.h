@@ -1,26 +1,27 @@
-// Line editing for `velmo shell` on a terminal (libedit): history kept in
-// the user's state folder, completion of verbs and parameter names.
+// Line editing for `velmo shell` on a terminal. With libedit (POSIX):
+// history kept in the user's state folder, completion of verbs and
+// parameter names. On Windows a plain line reader, where the console
+// window's own editing recalls the lines of the session.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace velmo::console {
 
 class ShellEditor {
 public:
-    ShellEditor();   // loads the history
-    ~ShellEditor();  // saves it
+    ShellEditor();   // with libedit, loads the history
+    ~ShellEditor();  // and saves it
     ShellEditor(const ShellEditor &) = delete;
     ShellEditor &operator=(const ShellEditor &) = delete;
-    // The next line; false at end of input (Ctrl-D).
+    // The next line, after the prompt; false at end of input (Ctrl-D, or
+    // Ctrl-Z and Enter on Windows). Ctrl-C at the prompt gives a new prompt.
     bool Next(std::string &line);
 
 private:
-    std::string m_historyPath;
+    struct State;
+    std::unique_ptr<State> m_state;
 };
-
-// $XDG_STATE_HOME/velmo/history, or ~/.local/state/velmo/history; empty
-// when neither is known.
-std::string HistoryPath();
 
 }  // namespace velmo::console

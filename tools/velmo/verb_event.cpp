@@ -1,13 +1,12 @@
 // velmo event FILE [CHANNEL]
+#include "file_io.h"
 #include "input_file.h"
+#include "interrupt.h"
 #include "result_text.h"
+#include "send_counter.h"
 #include "velmodll.h"
 #include "verbs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <ostream>
 
@@ -18,46 +17,22 @@ namespace {
 // program, and reading is bounded.
 constexpr size_t kMaxProgramBytes = 65536;
 
-// Counts the transfers the library sends while it lives, through its
-// notification pipe, so that a refusal can say whether frames went out.
-class SendCounter {
-public:
-    SendCounter() {
-        if (pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) == 0) VELMO_SethWnd(VELMO_NOTIFY_FD(m_pipe[1]));
-    }
-    ~SendCounter() {
-        VELMO_SethWnd(nullptr);
-        if (m_pipe[0] >= 0) close(m_pipe[0]);
-        if (m_pipe[1] >= 0) close(m_pipe[1]);
-    }
-    SendCounter(const SendCounter &) = delete;
-    SendCounter &operator=(const SendCounter &) = delete;
-    // Sends since the start; -1 when unknown.
-    long Sends() {
-        if (m_pipe[0] < 0) return -1;
-        long sends = 0;
-        VELMO_NOTIFY_RECORD record;
-        while (read(m_pipe[0], &record, sizeof record) == static_cast<ssize_t>(sizeof record)) {
-            if (record.direction == VELMO_NOTIFY_SENT) ++sends;
-        }
-        return sends;
-    }
-
-private:
-    int m_pipe[2] = {-1, -1};
-};
-
 bool ReadProgram(const InputFile &input, std::string &program, std::ostream &err) {
     char buffer[4096];
     for (;;) {
-        const ssize_t got = read(input.fd(), buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            err << "velmo event: cannot read " << input.name() << ": " << std::strerror(errno) << '\n';
+        size_t got = 0;
+        int error = 0;
+        const ReadOutcome outcome = ReadSome(input.fd(), buffer, sizeof buffer, got, error);
+        if (outcome == ReadOutcome::End) break;
+        if (outcome == ReadOutcome::Interrupted) {
+            err << "velmo event: interrupted while reading " << input.name() << "; nothing was sent\n";
             return false;
         }
-        program.append(buffer, static_cast<size_t>(got));
+        if (outcome == ReadOutcome::Error) {
+            err << "velmo event: cannot read " << input.name() << ": " << std::strerror(error) << '\n';
+            return false;
+        }
+        program.append(buffer, got);
         if (program.size() > kMaxProgramBytes) {
             err << "velmo event: " << input.name() << " is longer than " << kMaxProgramBytes
                 << " bytes; an event program holds at most 15 instructions\n";
@@ -102,7 +77,7 @@ int EventVerb(Context &context) {
     InputFile input("event", operands[0], io.inFd, io.err);
     if (input.fd() < 0) return kExitUsage;
     std::string program;
-    if (!ReadProgram(input, program, io.err)) return kExitUsage;
+    if (!ReadProgram(input, program, io.err)) return Interrupted() ? kExitInterrupted : kExitUsage;
     FT_HANDLE handle = context.Device();
     if (handle == nullptr) return kExitUsage;
 

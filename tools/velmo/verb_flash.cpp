@@ -1,4 +1,5 @@
 // velmo flash id | erase | write FILE
+#include "file_io.h"
 #include "flash_writer.h"
 #include "input_file.h"
 #include "interrupt.h"
@@ -6,10 +7,7 @@
 #include "velmodll.h"
 #include "verbs.h"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -111,11 +109,16 @@ private:
 bool ReadImage(const InputFile &input, size_t limit, std::vector<uint8_t> &image, std::ostream &err) {
     uint8_t buffer[65536];
     while (image.size() <= limit) {
-        const ssize_t got = read(input.fd(), buffer, sizeof buffer);
-        if (got == 0) return true;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            err << "velmo flash: cannot read " << input.name() << ": " << std::strerror(errno) << '\n';
+        size_t got = 0;
+        int error = 0;
+        const ReadOutcome outcome = ReadSome(input.fd(), buffer, sizeof buffer, got, error);
+        if (outcome == ReadOutcome::End) return true;
+        if (outcome == ReadOutcome::Interrupted) {
+            err << "velmo flash: interrupted while reading " << input.name() << "; nothing was erased or written\n";
+            return false;
+        }
+        if (outcome == ReadOutcome::Error) {
+            err << "velmo flash: cannot read " << input.name() << ": " << std::strerror(error) << '\n';
             return false;
         }
         image.insert(image.end(), buffer, buffer + got);
@@ -132,7 +135,7 @@ int Write(Context &context, const std::string &path) {
     const uint32_t chipBytes = CheckChip(handle, io);
     if (chipBytes == 0) return kExitFailed;
     std::vector<uint8_t> image;
-    if (!ReadImage(input, chipBytes, image, io.err)) return kExitUsage;
+    if (!ReadImage(input, chipBytes, image, io.err)) return Interrupted() ? kExitInterrupted : kExitUsage;
     if (image.size() > chipBytes) {
         io.err << "velmo flash: " << input.name() << " is larger than the chip's " << chipBytes
                << " bytes; nothing was erased or written\n";

@@ -1,8 +1,7 @@
 // velmo params [PATTERN]
 #include "dictionary_view.h"
+#include "shell_pattern.h"
 #include "verbs.h"
-
-#include <fnmatch.h>
 
 #include <cstdio>
 #include <ostream>
@@ -13,8 +12,7 @@ namespace {
 bool Matches(const ParamView &param, const std::string &pattern) {
     if (pattern.empty()) return true;
     if (pattern.find_first_of("*?[") != std::string::npos) {
-        return fnmatch(pattern.c_str(), param.name.c_str(), 0) == 0 ||
-               fnmatch(pattern.c_str(), param.alias.c_str(), 0) == 0;
+        return MatchesShellPattern(pattern, param.name) || MatchesShellPattern(pattern, param.alias);
     }
     return param.name.find(pattern) != std::string::npos || param.alias == pattern;
 }

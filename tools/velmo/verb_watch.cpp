@@ -119,10 +119,15 @@ int WatchVerb(Context &context) {
                 std::snprintf(cell, sizeof cell, "  %18s", FormatSample(*column.param, value).c_str());
                 row += cell;
             } else {
-                row += "," + std::to_string(value);
+                row += ',';
+                row += std::to_string(value);
             }
         }
-        io.out << (table ? "\r" + row + "\x1b[K" : row + "\n");
+        if (table) {
+            io.out << '\r' << row << "\x1b[K";
+        } else {
+            io.out << row << '\n';
+        }
         if (!FlushOut(io)) return kExitUsage;
     }
     if (table) io.out << '\n';

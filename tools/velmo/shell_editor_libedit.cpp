@@ -54,8 +54,8 @@ void MakeFolders(const std::string &path) {
     }
 }
 
-}  // namespace
-
+// $XDG_STATE_HOME/velmo/history, or ~/.local/state/velmo/history; empty
+// when neither is known.
 std::string HistoryPath() {
     const char *state = std::getenv("XDG_STATE_HOME");
     if (state != nullptr && state[0] == '/') return std::string(state) + "/velmo/history";
@@ -64,18 +64,24 @@ std::string HistoryPath() {
     return "";
 }
 
-ShellEditor::ShellEditor() : m_historyPath(HistoryPath()) {
+}  // namespace
+
+struct ShellEditor::State {
+    std::string historyPath = HistoryPath();
+};
+
+ShellEditor::ShellEditor() : m_state(std::make_unique<State>()) {
     rl_readline_name = "velmo";
     rl_attempted_completion_function = Complete;
     using_history();
     stifle_history(kHistoryLines);
-    if (!m_historyPath.empty()) read_history(m_historyPath.c_str());
+    if (!m_state->historyPath.empty()) read_history(m_state->historyPath.c_str());
 }
 
 ShellEditor::~ShellEditor() {
-    if (m_historyPath.empty()) return;
-    MakeFolders(m_historyPath);
-    write_history(m_historyPath.c_str());
+    if (m_state->historyPath.empty()) return;
+    MakeFolders(m_state->historyPath);
+    write_history(m_state->historyPath.c_str());
 }
 
 bool ShellEditor::Next(std::string &line) {

@@ -1,4 +1,4 @@
-#include "io.h"
+#include "console_io.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,0 +1,12 @@
+# Runs PROGRAM (under EMULATOR, if any) with the words ARGS and checks its
+# exit status against STATUS and its output (standard output, then error)
+# against the regular expression PATTERN.
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+string(REPLACE "\r\n" "\n" output "${out}${err}")
+if(NOT status STREQUAL STATUS)
+  message(FATAL_ERROR "exit status ${status}, not ${STATUS}; the output:\n${output}")
+endif()
+if(NOT output MATCHES "${PATTERN}")
+  message(FATAL_ERROR "the output does not match \"${PATTERN}\":\n${output}")
+endif()
