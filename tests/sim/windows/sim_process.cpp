@@ -9,7 +9,7 @@ namespace velmo::simtest {
 namespace {
 
 std::string CommandLine(const std::vector<std::string> &args) {
-    std::string line = std::string("\"") + VELMO_SIM_HOST + "\"";
+    std::string line = std::string("\"") + VELMO_PROGRAM + "\" sim";
     for (const std::string &a : args) line += " \"" + a + "\"";
     return line;
 }
@@ -43,8 +43,8 @@ TempFolder::~TempFolder() {
     if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
 }
 
-HostRun RunSimHost(const std::vector<std::string> &args) {
-    HostRun run;
+SimRun RunVelmoSim(const std::vector<std::string> &args) {
+    SimRun run;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;

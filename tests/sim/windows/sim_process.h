@@ -1,4 +1,4 @@
-// A simulator process of its own for each Windows test, on a private
+// A `velmo sim` process of its own for each Windows test, on a private
 // endpoint file, started and ended through the Windows API.
 #pragma once
 
@@ -20,16 +20,16 @@ private:
     std::string m_path;
 };
 
-struct HostRun {
+struct SimRun {
     DWORD status = DWORD(-1);
     std::string text;  // what it wrote to stderr
 };
-// Runs the simulator host with `args` to its end (for the ones that refuse).
-HostRun RunSimHost(const std::vector<std::string> &args);
+// Runs `velmo sim ARGS...` to its end (for the ones that refuse).
+SimRun RunVelmoSim(const std::vector<std::string> &args);
 
 class SimProcess {
 public:
-    // Starts the simulator host on `endpoint` and waits until it answers.
+    // Starts `velmo sim --socket ENDPOINT EXTRA...` and waits until it answers.
     SimProcess(const std::string &endpoint, const std::vector<std::string> &extra = {});
     ~SimProcess();
     SimProcess(const SimProcess &) = delete;

@@ -112,12 +112,12 @@ TEST_F(WindowsSimTest, ADeadSimulatorFailsTheCallsAtOnce) {
 }
 
 TEST_F(WindowsSimTest, ASecondSimulatorOnTheSameEndpointIsRefused) {
-    const HostRun second = RunSimHost({"--socket", m_endpoint});
+    const SimRun second = RunVelmoSim({"--socket", m_endpoint});
     EXPECT_EQ(second.status, 2u);
     EXPECT_EQ(second.text, "velmo sim: " + m_endpoint + ": a simulator already runs there\n");
     const std::string other = m_folder.Path() + "\\not.endpoint";
     std::ofstream(other) << "a file of the user's";
-    const HostRun refused = RunSimHost({"--socket", other});
+    const SimRun refused = RunVelmoSim({"--socket", other});
     EXPECT_EQ(refused.status, 2u);
     EXPECT_EQ(refused.text, "velmo sim: " + other + ": exists and is not a simulator endpoint file\n");
     FT_HANDLE handle = OpenBySerial("VV000002");
