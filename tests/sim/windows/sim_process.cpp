@@ -9,18 +9,18 @@ namespace velmo::simtest {
 namespace {
 
 std::string CommandLine(const std::vector<std::string> &args) {
-    std::string line = std::string("\"") + VELMO_PROGRAM + "\" sim";
+    std::string line = std::string("\"") + VELMO_PROGRAM + "\"";
     for (const std::string &a : args) line += " \"" + a + "\"";
     return line;
 }
 
-bool Start(const std::vector<std::string> &args, HANDLE errorOut, PROCESS_INFORMATION &process) {
+bool Start(const std::vector<std::string> &args, HANDLE output, PROCESS_INFORMATION &process) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = errorOut != nullptr ? errorOut : GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdOutput = output != nullptr ? output : GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = output != nullptr ? output : GetStdHandle(STD_ERROR_HANDLE);
     std::string line = CommandLine(args);
     // A console of its own, so that a Ctrl-C there reaches it alone.
     return CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup,
@@ -43,8 +43,8 @@ TempFolder::~TempFolder() {
     if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
 }
 
-SimRun RunVelmoSim(const std::vector<std::string> &args) {
-    SimRun run;
+VelmoRun RunVelmo(const std::vector<std::string> &args) {
+    VelmoRun run;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
@@ -68,7 +68,7 @@ SimRun RunVelmoSim(const std::vector<std::string> &args) {
 }
 
 SimProcess::SimProcess(const std::string &endpoint, const std::vector<std::string> &extra) {
-    std::vector<std::string> args{"--socket", endpoint};
+    std::vector<std::string> args{"sim", "--socket", endpoint};
     args.insert(args.end(), extra.begin(), extra.end());
     if (!Start(args, nullptr, m_process)) return;
     // Starting a program under Wine can take seconds; twenty is the limit.

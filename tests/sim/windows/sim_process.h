@@ -20,12 +20,12 @@ private:
     std::string m_path;
 };
 
-struct SimRun {
+struct VelmoRun {
     DWORD status = DWORD(-1);
-    std::string text;  // what it wrote to stderr
+    std::string text;  // what it wrote to stdout and stderr
 };
-// Runs `velmo sim ARGS...` to its end (for the ones that refuse).
-SimRun RunVelmoSim(const std::vector<std::string> &args);
+// Runs `velmo ARGS...` to its end, in this process's environment.
+VelmoRun RunVelmo(const std::vector<std::string> &args);
 
 class SimProcess {
 public:

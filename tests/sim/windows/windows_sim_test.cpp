@@ -71,6 +71,17 @@ TEST_F(WindowsSimTest, StateCarriesFromOneConnectionToTheNext) {
     FT_Close(other);
 }
 
+TEST_F(WindowsSimTest, TheConsoleSeesTheSameMachineFromOneRunToTheNext) {
+    const VelmoRun list = RunVelmo({"list"});
+    EXPECT_EQ(list.text, "0  Velmo Virtual Controller  VV000001\n1  Velmo Virtual Controller  VV000002\n");
+    const VelmoRun written = RunVelmo({"exec", "-d", "1", "wr tgpos 20000 1"});
+    ASSERT_EQ(written.status, 0u) << written.text;
+    const VelmoRun read = RunVelmo({"exec", "-d", "1", "rd tgpos 1"});
+    EXPECT_EQ(read.status, 0u);
+    EXPECT_EQ(read.text, "rd tgpos 1  = 20000 (0x00004E20)\n");
+    EXPECT_EQ(RunVelmo({"exec", "rd tgpos 1"}).text, "rd tgpos 1  = 0 (0x00000000)\n");
+}
+
 TEST_F(WindowsSimTest, SecondOpenIsRefusedUntilTheFirstCloses) {
     FT_HANDLE first = OpenBySerial("VV000001");
     FT_HANDLE second = nullptr;
@@ -112,12 +123,12 @@ TEST_F(WindowsSimTest, ADeadSimulatorFailsTheCallsAtOnce) {
 }
 
 TEST_F(WindowsSimTest, ASecondSimulatorOnTheSameEndpointIsRefused) {
-    const SimRun second = RunVelmoSim({"--socket", m_endpoint});
+    const VelmoRun second = RunVelmo({"sim", "--socket", m_endpoint});
     EXPECT_EQ(second.status, 2u);
     EXPECT_EQ(second.text, "velmo sim: " + m_endpoint + ": a simulator already runs there\n");
     const std::string other = m_folder.Path() + "\\not.endpoint";
     std::ofstream(other) << "a file of the user's";
-    const SimRun refused = RunVelmoSim({"--socket", other});
+    const VelmoRun refused = RunVelmo({"sim", "--socket", other});
     EXPECT_EQ(refused.status, 2u);
     EXPECT_EQ(refused.text, "velmo sim: " + other + ": exists and is not a simulator endpoint file\n");
     FT_HANDLE handle = OpenBySerial("VV000002");
