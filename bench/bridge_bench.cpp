@@ -27,11 +27,11 @@ FT_HANDLE Handle(int index) {
     std::call_once(once, [] {
         for (vc::DeviceId id : vc::Controllers()) vc::RemoveController(id);
         for (int i = 0; i < kBridges; ++i) {
-            usbemu::BridgeSpec spec;
-            spec.serial = "BENCH00" + std::to_string(i);
-            spec.ports = {static_cast<uint8_t>(i + 1)};
-            usbemu::Testbed().Plug(spec).SetEcho(0, true);
-            FT_OpenEx(const_cast<char *>(spec.serial.c_str()), FT_OPEN_BY_SERIAL_NUMBER, &handles[i]);
+            usbemu::BridgeDescription bridge;
+            bridge.serial = "BENCH00" + std::to_string(i);
+            bridge.ports = {static_cast<uint8_t>(i + 1)};
+            usbemu::Testbed().Plug(bridge).SetEcho(0, true);
+            FT_OpenEx(const_cast<char *>(bridge.serial.c_str()), FT_OPEN_BY_SERIAL_NUMBER, &handles[i]);
             FT_SetTimeouts(handles[i], 1000, 1000);
         }
     });

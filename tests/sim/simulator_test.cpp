@@ -386,6 +386,9 @@ TEST(SimulatorState, FlashAndEepromAreKeptAcrossRestarts) {
         std::strcpy(record.Description, "Bench fixture 7");
         ASSERT_EQ(FT_EE_Program(handle, &record), FT_OK);
         FT_Close(handle);
+        char listed[FT_STRING_MAX] = "";
+        ASSERT_EQ(FT_ListDevices(0, listed, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION), FT_OK);
+        EXPECT_STREQ(listed, "Bench fixture 7") << "listed by its new name at once";
         ASSERT_EQ(sim.Stop(), 0);
     }
     {

@@ -27,19 +27,19 @@ constexpr uint8_t kStatusBytes[2] = {0x01, 0x60};
 
 }  // namespace
 
-BridgeSpec DualBridge(std::string serial, std::vector<uint8_t> ports) {
-    BridgeSpec spec;
-    spec.productId = 0x6010;
-    spec.bcdDevice = 0x0700;
-    spec.channels = 2;
-    spec.product = "Dual Test Bridge";
-    spec.serial = std::move(serial);
-    spec.ports = std::move(ports);
-    return spec;
+BridgeDescription DualBridge(std::string serial, std::vector<uint8_t> ports) {
+    BridgeDescription bridge;
+    bridge.productId = 0x6010;
+    bridge.bcdDevice = 0x0700;
+    bridge.channels = 2;
+    bridge.product = "Dual Test Bridge";
+    bridge.serial = std::move(serial);
+    bridge.ports = std::move(ports);
+    return bridge;
 }
 
-BridgeChip::BridgeChip(BridgeSpec spec)
-    : m_spec(std::move(spec)),
+BridgeChip::BridgeChip(BridgeDescription bridge)
+    : m_spec(std::move(bridge)),
       m_descriptors(BridgeDescriptors(m_spec)),
       m_channels(static_cast<size_t>(m_spec.channels)),
       m_eeprom(kEepromBytes, 0xFF) {}

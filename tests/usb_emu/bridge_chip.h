@@ -17,9 +17,9 @@ namespace velmo::usbemu {
 
 class BridgeChip final : public Bridge {
 public:
-    explicit BridgeChip(BridgeSpec spec);
+    explicit BridgeChip(BridgeDescription bridge);
 
-    const BridgeSpec &Spec() const { return m_spec; }
+    const BridgeDescription &Bridge() const { return m_spec; }
     const std::vector<uint8_t> &Descriptors() const { return m_descriptors; }
     // The state after power-on: queues empty, latency 16 ms, bit mode reset.
     void PowerOn();
@@ -66,7 +66,7 @@ private:
     int Vendor(uint8_t request, uint16_t value, uint16_t index, uint8_t *data, uint16_t length);
     Channel &ChannelAt(int channel) { return m_channels.at(static_cast<size_t>(channel)); }
 
-    const BridgeSpec m_spec;
+    const BridgeDescription m_spec;
     const std::vector<uint8_t> m_descriptors;
     std::mutex m_mutex;
     std::vector<Channel> m_channels;

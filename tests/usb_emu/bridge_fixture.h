@@ -30,12 +30,12 @@ protected:
         for (Bridge *b : m_plugged) Testbed().Unplug(*b);
     }
 
-    Bridge &Plug(const BridgeSpec &spec) { return *m_plugged.emplace_back(&Testbed().Plug(spec)); }
-    static BridgeSpec Single(std::string serial = "EMU00001", std::vector<uint8_t> ports = {4}) {
-        BridgeSpec spec;
-        spec.serial = std::move(serial);
-        spec.ports = std::move(ports);
-        return spec;
+    Bridge &Plug(const BridgeDescription &bridge) { return *m_plugged.emplace_back(&Testbed().Plug(bridge)); }
+    static BridgeDescription Single(std::string serial = "EMU00001", std::vector<uint8_t> ports = {4}) {
+        BridgeDescription bridge;
+        bridge.serial = std::move(serial);
+        bridge.ports = std::move(ports);
+        return bridge;
     }
 
     // Opens by serial number; closed after the test.

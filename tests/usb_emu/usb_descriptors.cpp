@@ -33,9 +33,9 @@ void Endpoint(std::vector<uint8_t> &to, uint8_t address, uint8_t attributes, uin
 
 }  // namespace
 
-std::vector<uint8_t> BridgeDescriptors(const BridgeSpec &spec) {
-    std::vector<uint8_t> d = Device(0, 0x0403, spec.productId, spec.bcdDevice, true);
-    const auto channels = static_cast<uint8_t>(spec.channels);
+std::vector<uint8_t> BridgeDescriptors(const BridgeDescription &bridge) {
+    std::vector<uint8_t> d = Device(0, 0x0403, bridge.productId, bridge.bcdDevice, true);
+    const auto channels = static_cast<uint8_t>(bridge.channels);
     Configuration(d, channels, static_cast<uint16_t>(9 + channels * (9 + 2 * 7)));
     for (uint8_t i = 0; i < channels; ++i) {
         d.insert(d.end(), {9, 4, i, 0, 2, 0xFF, 0xFF, 0xFF, 2});
@@ -53,9 +53,9 @@ std::vector<uint8_t> HubDescriptors() {
     return d;
 }
 
-std::vector<uint8_t> StringDescriptor(const BridgeSpec &spec, uint8_t index) {
+std::vector<uint8_t> StringDescriptor(const BridgeDescription &bridge, uint8_t index) {
     if (index == 0) return {4, 3, 0x09, 0x04};  // US English
-    const std::string *text = index == 1 ? &spec.manufacturer : index == 2 ? &spec.product : &spec.serial;
+    const std::string *text = index == 1 ? &bridge.manufacturer : index == 2 ? &bridge.product : &bridge.serial;
     if (index > 3) return {};
     std::vector<uint8_t> d = {static_cast<uint8_t>(2 + 2 * text->size()), 3};
     for (char c : *text) Put16(d, static_cast<uint8_t>(c));

@@ -12,9 +12,9 @@ namespace velmo::usbemu {
 
 constexpr uint16_t kMaxPacket = 512;  // high-speed bulk
 
-std::vector<uint8_t> BridgeDescriptors(const BridgeSpec &spec);
+std::vector<uint8_t> BridgeDescriptors(const BridgeDescription &bridge);
 std::vector<uint8_t> HubDescriptors();
 // String descriptor `index` (0: the language list) of the bridge, or empty.
-std::vector<uint8_t> StringDescriptor(const BridgeSpec &spec, uint8_t index);
+std::vector<uint8_t> StringDescriptor(const BridgeDescription &bridge, uint8_t index);
 
 }  // namespace velmo::usbemu

@@ -120,7 +120,7 @@ private:
     }
 
     int Claim(UMockdevIoctlClient *client, unsigned interface) {
-        if (interface >= static_cast<unsigned>(m_chip.Spec().channels)) return EINVAL;
+        if (interface >= static_cast<unsigned>(m_chip.Bridge().channels)) return EINVAL;
         const auto it = m_claims.find(interface);
         if (it != m_claims.end() && it->second != client) return EBUSY;
         m_claims[interface] = client;
@@ -278,20 +278,21 @@ struct UsbTestbed::Impl {
     }
 
     void Attach(Plugged &p) {
-        const BridgeSpec &spec = p.chip->Spec();
-        const int devnum = nextDevnum[spec.bus]++;
-        p.node = std::make_unique<Node>(*p.chip, Devnode(spec.bus, devnum));
+        const BridgeDescription &bridge = p.chip->Bridge();
+        const int devnum = nextDevnum[bridge.bus]++;
+        p.node = std::make_unique<Node>(*p.chip, Devnode(bridge.bus, devnum));
         GError *error = nullptr;
         if (!umockdev_testbed_attach_ioctl(testbed, p.node->Devnode().c_str(), p.node->Handler(), &error)) {
             std::fprintf(stderr, "umockdev: %s\n", error->message);
             g_clear_error(&error);
         }
-        const std::string parent = Parent(spec.bus, spec.ports);
+        const std::string parent = Parent(bridge.bus, bridge.ports);
         // Without a port path the bridge is named after its bus and number.
-        const std::string name = spec.ports.empty() ? "bridge" + std::to_string(spec.bus) + "x" + std::to_string(devnum)
-                                                    : SysName(spec.bus, spec.ports, spec.ports.size());
-        p.syspath = Add(parent, name, spec.bus, devnum, p.chip->Descriptors(),
-                        "E: ID_VENDOR_ID=0403\nE: ID_SERIAL_SHORT=" + spec.serial + "\n");
+        const std::string name = bridge.ports.empty()
+                                     ? "bridge" + std::to_string(bridge.bus) + "x" + std::to_string(devnum)
+                                     : SysName(bridge.bus, bridge.ports, bridge.ports.size());
+        p.syspath = Add(parent, name, bridge.bus, devnum, p.chip->Descriptors(),
+                        "E: ID_VENDOR_ID=0403\nE: ID_SERIAL_SHORT=" + bridge.serial + "\n");
         umockdev_testbed_uevent(testbed, p.syspath.c_str(), "add");
     }
 };
@@ -302,10 +303,10 @@ UsbTestbed::~UsbTestbed() { g_object_unref(m_impl->testbed); }
 
 bool UsbTestbed::Active() { return umockdev_in_mock_environment(); }
 
-Bridge &UsbTestbed::Plug(const BridgeSpec &spec) {
-    if (m_impl->nextDevnum[spec.bus] == 0) m_impl->nextDevnum[spec.bus] = 2;
+Bridge &UsbTestbed::Plug(const BridgeDescription &bridge) {
+    if (m_impl->nextDevnum[bridge.bus] == 0) m_impl->nextDevnum[bridge.bus] = 2;
     Plugged &p = m_impl->bridges.emplace_back();
-    p.chip = std::make_unique<BridgeChip>(spec);
+    p.chip = std::make_unique<BridgeChip>(bridge);
     m_impl->Attach(p);
     return *p.chip;
 }

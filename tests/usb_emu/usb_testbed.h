@@ -26,7 +26,7 @@ public:
     virtual void FromHost(const uint8_t *bytes, size_t count, std::vector<uint8_t> &toHost) = 0;
 };
 
-struct BridgeSpec {
+struct BridgeDescription {
     uint16_t productId = 0x6014;  // FT232H
     uint16_t bcdDevice = 0x0900;
     int channels = 1;
@@ -38,7 +38,7 @@ struct BridgeSpec {
 };
 
 // An FT2232H-like bridge with two channels, A and B.
-BridgeSpec DualBridge(std::string serial, std::vector<uint8_t> ports);
+BridgeDescription DualBridge(std::string serial, std::vector<uint8_t> ports);
 
 // A 93C46: 128 bytes, seen again at every multiple of 128.
 constexpr size_t kEepromBytes = 128;
@@ -93,7 +93,7 @@ public:
 
     static bool Active();
 
-    Bridge &Plug(const BridgeSpec &spec);
+    Bridge &Plug(const BridgeDescription &bridge);
     // Gone from the bus, with the remove uevent (or without, as where no
     // udev daemon runs). Open files then fail with ENODEV.
     void Unplug(Bridge &bridge, bool uevent = true);

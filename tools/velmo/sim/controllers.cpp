@@ -14,6 +14,7 @@ Controllers::Controllers(int count) {
         info.location = uint32_t(0x0101 + i);
         m_ids.push_back(vc::AddController(info));
     }
+    Refresh();
 }
 
 int Controllers::DeviceNumber(int index) const {
@@ -22,7 +23,7 @@ int Controllers::DeviceNumber(int index) const {
     return int(total) - Count() + index;
 }
 
-std::vector<sim::ListedController> Controllers::List() const {
+void Controllers::Refresh() {
     std::vector<sim::ListedController> list;
     const int first = DeviceNumber(0);
     for (int i = 0; i < Count(); ++i) {
@@ -35,7 +36,7 @@ std::vector<sim::ListedController> Controllers::List() const {
         FT_ListDevices(number, &location, FT_LIST_BY_INDEX | FT_OPEN_BY_LOCATION);
         list.push_back({description, serial, uint32_t(location)});
     }
-    return list;
+    m_list = std::move(list);
 }
 
 FT_STATUS Controllers::Open(int index, FT_HANDLE &handle) const {

@@ -17,8 +17,11 @@ public:
 
     int Count() const { return int(m_ids.size()); }
     vc::DeviceId Id(int index) const { return m_ids[size_t(index)]; }
-    // The list a client sees, as the FT_* functions list them now.
-    std::vector<sim::ListedController> List() const;
+    // The list a client sees, as the FT_* functions listed it at the last
+    // Refresh(): listing every time would enumerate the USB bus for each
+    // name, while only an EEPROM program changes them.
+    const std::vector<sim::ListedController> &List() const { return m_list; }
+    void Refresh();
     // Opens controller `index` (0-based) through FT_Open.
     FT_STATUS Open(int index, FT_HANDLE &handle) const;
 
@@ -28,6 +31,7 @@ private:
     int DeviceNumber(int index) const;
 
     std::vector<vc::DeviceId> m_ids;
+    std::vector<sim::ListedController> m_list;
 };
 
 }  // namespace velmo::simulator

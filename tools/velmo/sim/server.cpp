@@ -259,6 +259,7 @@ void Server::Serve(Client &client, sim::Request &request, sim::Reply &reply) {
     case Kind::EeProgram: {
         FT_PROGRAM_DATA record = request.record;
         reply.status = FT_EE_Program(client.handle, &record);
+        if (reply.status == FT_OK) m_controllers.Refresh();  // new names
         break;
     }
     case Kind::List:

@@ -19,7 +19,7 @@ constexpr size_t kBacklogBytes = size_t(1) << 20;
 
 class Server {
 public:
-    explicit Server(const Controllers &controllers) : m_controllers(controllers) {}
+    explicit Server(Controllers &controllers) : m_controllers(controllers) {}
     ~Server();
     Server(const Server &) = delete;
     Server &operator=(const Server &) = delete;
@@ -53,7 +53,7 @@ private:
     void Flush(Client &client);
     void Drop(Client &client);
 
-    const Controllers &m_controllers;
+    Controllers &m_controllers;
     int m_listenFd = -1;
     std::string m_path;
     std::vector<std::unique_ptr<Client>> m_clients;

@@ -43,7 +43,7 @@ void WriteRecord(const Controllers &controllers, int index, FT_PROGRAM_DATA &rec
 
 }  // namespace
 
-bool LoadState(const std::string &path, const Controllers &controllers, std::string &error) {
+bool LoadState(const std::string &path, Controllers &controllers, std::string &error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         if (errno == ENOENT) return true;
@@ -82,6 +82,7 @@ bool LoadState(const std::string &path, const Controllers &controllers, std::str
         for (uint32_t a = 0; a < vc::kFlashBytes; ++a)
             vc::SetFlash(controllers.Id(int(i)), a, in[saved[i].flashAt + a]);
     }
+    controllers.Refresh();
     return true;
 }
 

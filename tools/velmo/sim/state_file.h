@@ -17,7 +17,7 @@ namespace velmo::simulator {
 // A missing file is a fresh start (true). False with `error` for a file
 // that is not a state file; controllers beyond those in the file keep their
 // state at power-on, and those beyond the simulator's count are ignored.
-bool LoadState(const std::string &path, const Controllers &controllers, std::string &error);
+bool LoadState(const std::string &path, Controllers &controllers, std::string &error);
 // Written to a temporary file beside it first, then renamed over it, so a
 // crash while saving leaves the old state whole. Call with no client open.
 bool SaveState(const std::string &path, const Controllers &controllers, std::string &error);
