@@ -70,7 +70,7 @@ struct ShellEditor::State {
     std::string historyPath = HistoryPath();
 };
 
-ShellEditor::ShellEditor() : m_state(std::make_unique<State>()) {
+ShellEditor::ShellEditor(Io &) : m_state(std::make_unique<State>()) {
     rl_readline_name = "velmo";
     rl_attempted_completion_function = Complete;
     using_history();

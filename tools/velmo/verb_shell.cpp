@@ -88,7 +88,7 @@ int ShellVerb(Context &context) {
     std::unique_ptr<ShellEditor> editor;
     std::unique_ptr<LineReader> reader;
     if (io.inTerminal) {
-        editor = std::make_unique<ShellEditor>();
+        editor = std::make_unique<ShellEditor>(io);
     } else {
         reader = std::make_unique<LineReader>(io.inFd);
     }
