@@ -1,3 +1,4 @@
+// The shell's line editor on POSIX terminals: libedit.
 #include "shell_editor.h"
 
 #include "dictionary_view.h"
