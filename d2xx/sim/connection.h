@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sim/protocol.h"
+#include "sim/stream.h"
 
 #include <string>
 
@@ -20,17 +21,16 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // False when nothing listens at the path.
-    bool Connect(const std::string &path);
+    // False when no simulator answers at the endpoint.
+    bool Connect(const std::string &endpoint);
     bool Exchange(const Request &request, Reply &reply);
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_stream.IsOpen(); }
     void Close();
 
 private:
-    bool SendAll(const std::vector<uint8_t> &bytes);
-    bool ReceiveReply(Kind kind, Reply &reply);
+    bool ReceiveReply(Kind kind, Reply &reply, Deadline deadline);
 
-    int m_fd = -1;
+    Stream m_stream;
     std::vector<uint8_t> m_in;
     std::vector<uint8_t> m_out;
 };

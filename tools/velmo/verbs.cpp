@@ -1,9 +1,7 @@
 #include "verbs.h"
 
 #include "plot_verb.h"
-#if VELMO_HAS_SIM
 #include "sim_verb.h"
-#endif
 
 namespace velmo::console {
 
@@ -27,11 +25,9 @@ const std::vector<Verb> &Verbs() {
         {"params", "params [PATTERN]", "the parameter dictionary as a table", kParamsHelp, 0, 0, 1, ParamsVerb, true},
         {"flash", "flash [-d DEVICE] id|erase|write FILE", "the serial flash: signature, chip erase, program a file",
          kFlashHelp, kDev, 1, 2, FlashVerb, true},
-#if VELMO_HAS_SIM
         {"sim", "sim [--controllers N] [--state FILE] [--socket PATH] [--log FILE.csv]",
          "run virtual controllers for every program of this user", simulator::kSimHelp, kOptRaw, 0, -1, nullptr, false,
          simulator::RunSim},
-#endif
         {"plot", "plot FILE.csv -o FILE.svg", "draw a simulator motion log as SVG", plot::kPlotHelp, kOptRaw, 0, -1,
          nullptr, false, plot::RunPlot},
     };

@@ -1,13 +1,15 @@
-// The simulator's socket server: a small poll() loop over the listening
-// socket and its clients. Each client connection may hold one controller
+// The simulator's socket server: a small poll loop over the listening
+// socket and its clients (local_socket.h holds the platform's part). Each client connection may hold one controller
 // open; a connection that ends, or sends a message that can never be valid,
 // is dropped and its controller closed. Nothing a client sends can stop the
 // server or reach another client.
 #pragma once
 
 #include "controllers.h"
+#include "local_socket.h"
 #include "sim/protocol.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@
 namespace velmo::simulator {
 
 constexpr size_t kMaxClients = 64;
+// How long a new connection that must prove itself may take to do so;
+// one that holds a place without a proof is dropped after it.
+constexpr auto kAdmissionTime = std::chrono::seconds(2);
 constexpr size_t kBacklogBytes = size_t(1) << 20;
 
 class Server {
@@ -24,14 +29,14 @@ public:
     Server(const Server &) = delete;
     Server &operator=(const Server &) = delete;
 
-    // Binds the socket; false with `error` set when it cannot, or when a
-    // simulator already answers there. With `privateFolder` the socket's
-    // folder is made (mode 0700) when missing and must be this user's alone.
-    bool Listen(const std::string &path, bool privateFolder, std::string &error);
-    // Waits up to `timeoutMs` for the sockets and for `wakeFd` (the signal
-    // pipe: readable means stop), serving what comes. False once `wakeFd`
-    // is readable.
-    bool Poll(int timeoutMs, int wakeFd);
+    // Listener::Listen.
+    bool Listen(const std::string &endpoint, bool makeFolder, std::string &error) {
+        return m_listener.Listen(endpoint, makeFolder, error);
+    }
+    // Waits up to `timeoutMs` for the sockets and for `wake` (readable
+    // means stop; kNoSocket for none), serving what comes. False once
+    // `wake` is readable, or when polling fails.
+    bool Poll(int timeoutMs, SocketId wake);
     // Closes every client's controller and the socket.
     void Stop();
     // Whether some client holds controller `index` open.
@@ -39,7 +44,9 @@ public:
 
 private:
     struct Client {
-        int fd = -1;
+        SocketId socket = kNoSocket;
+        bool admitted = false;  // it has proved itself (Listener::Admit)
+        std::chrono::steady_clock::time_point accepted;
         std::vector<uint8_t> in;
         std::vector<uint8_t> out;  // replies not yet taken by the client
         FT_HANDLE handle = nullptr;
@@ -49,13 +56,13 @@ private:
     void Accept();
     void Receive(Client &client);
     void Process(Client &client);
+    bool Admit(Client &client);
     void Serve(Client &client, sim::Request &request, sim::Reply &reply);
     void Flush(Client &client);
     void Drop(Client &client);
 
     Controllers &m_controllers;
-    int m_listenFd = -1;
-    std::string m_path;
+    Listener m_listener;
     std::vector<std::unique_ptr<Client>> m_clients;
 };
 

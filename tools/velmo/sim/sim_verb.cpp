@@ -1,16 +1,14 @@
 #include "sim_verb.h"
 
+#include "platform.h"
 #include "server.h"
 #include "sim/socket_path.h"
 #include "snapshot.h"
 #include "state_file.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <ostream>
-#include <unistd.h>
 
 namespace velmo::simulator {
 
@@ -20,14 +18,17 @@ const char kSimHelp[] =
     "Runs N virtual controllers (default 1, at most 16) in real time and serves\n"
     "them to every program of this user, which lists them after the real\n"
     "bridges. On a terminal it shows each axis live; otherwise it is quiet.\n"
-    "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it.\n"
+    "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it; on Windows Ctrl-C, Ctrl-Break\n"
+    "or closing its console.\n"
     "\n"
     "  --controllers N  how many controllers: serials VV000001, VV000002, ...\n"
     "  --state FILE     keep the serial flash and the bridge EEPROM in FILE:\n"
     "                   loaded at the start, saved at the stop\n"
     "  --socket PATH    where to serve; default $VELMO_SIM, else\n"
     "                   $XDG_RUNTIME_DIR/velmo-sim.sock, else a folder of\n"
-    "                   this user's in the temporary folder\n"
+    "                   this user's in the temporary folder; on Windows the\n"
+    "                   endpoint file (port and key), default\n"
+    "                   %LOCALAPPDATA%\\Velmo\\sim.endpoint\n"
     "  --log FILE.csv   record time, position and velocity of every axis,\n"
     "                   100 times a second (draw it with velmo plot)\n";
 
@@ -71,30 +72,6 @@ bool Parse(const std::vector<std::string> &args, Options &options, std::ostream 
     return true;
 }
 
-int g_wakeWrite = -1;
-
-void OnStopSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] ssize_t n = ::write(g_wakeWrite, &byte, 1);
-}
-
-// SIGINT, SIGTERM and SIGHUP make the pipe readable, so the poll loop sees them
-// whenever they come.
-bool CatchStopSignals(int &wakeRead) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    wakeRead = fds[0];
-    g_wakeWrite = fds[1];
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);  // its terminal closed
-    std::signal(SIGPIPE, SIG_IGN);
-    return true;
-}
-
 std::vector<ControllerView> Snapshots(const Controllers &controllers, const Server &server) {
     std::vector<ControllerView> views;
     for (int i = 0; i < controllers.Count(); ++i) views.push_back(Snapshot(controllers, i, server.IsOpen(i)));
@@ -113,7 +90,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
     const bool inTemporaryFolder = options.socket == sim::DefaultSocketPath() && !sim::InRuntimeFolder();
     // This process's own device list must not look for a simulator: it
     // would find itself.
-    ::setenv("VELMO_SIM", "", 1);
+    SetEnvironment("VELMO_SIM", "");
 
     Controllers controllers(options.controllers);
     std::string error;
@@ -122,8 +99,8 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         return 2;
     }
     Server server(controllers);
-    int wakeRead = -1;
-    if (!server.Listen(options.socket, inTemporaryFolder, error) || !CatchStopSignals(wakeRead)) {
+    SocketId wake = kNoSocket;
+    if (!server.Listen(options.socket, inTemporaryFolder, error) || !CatchStopSignals(wake)) {
         err << "velmo sim: " << error << '\n';
         return 2;
     }
@@ -133,7 +110,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         return 2;
     }
 
-    const bool live = ::isatty(STDOUT_FILENO) == 1;
+    const bool live = LiveTerminal();
     const auto start = Clock::now();
     // The log's time is the first controller's device time: the instant of
     // the state each row shows, to the servo tick.
@@ -160,7 +137,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         }
         auto next = log.IsOpen() ? std::min(nextTable, nextLog) : nextTable;
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
-        if (!server.Poll(wait < 0 ? 0 : int(wait) + 1, wakeRead)) break;
+        if (!server.Poll(wait < 0 ? 0 : int(wait) + 1, wake) || StopRequested()) break;
     }
 
     server.Stop();

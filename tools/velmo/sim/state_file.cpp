@@ -1,5 +1,7 @@
 #include "state_file.h"
 
+#include "platform.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -111,7 +113,7 @@ bool SaveState(const std::string &path, const Controllers &controllers, std::str
             return false;
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!MoveOver(temporary, path)) {
         error = path + ": " + std::strerror(errno);
         std::remove(temporary.c_str());
         return false;
