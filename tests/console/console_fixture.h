@@ -39,14 +39,15 @@ protected:
         return console::Run(args, m_out, m_err);
     }
     // The same with `input` on standard input (a file), and stdout and stderr taken
-    // for terminals or not.
-    int VelmoWith(const std::vector<std::string> &args, const std::string &input, bool terminal = false) {
+    // for terminals or not (and standard input too, with `inTerminal`).
+    int VelmoWith(const std::vector<std::string> &args, const std::string &input, bool terminal = false,
+                  bool inTerminal = false) {
         m_out.str("");
         m_err.str("");
         int error = 0;
         const int in = OpenForReading(File("standard_input", input), error);
         if (in < 0) return -1;
-        Io io{m_out, m_err, terminal, terminal, in, false};
+        Io io{m_out, m_err, terminal, terminal, in, inTerminal};
         const int status = console::Run(args, io);
         CloseFile(in);
         return status;

@@ -1,5 +1,6 @@
 // Text command lines as the console checks, explains and reads them.
 #include "console_fixture.h"
+#include "devices.h"
 
 namespace velmo::console {
 namespace {
@@ -271,9 +272,12 @@ TEST_F(Console, ADeviceTheDriverCannotOpenGetsTheAccessHint) {
     EXPECT_EQ(Velmo({"exec", "wr tgvel 1"}), kExitUsage);
     VELMO_Close(held);
     EXPECT_EQ(m_err.str().rfind("velmo: cannot open device 0: 5 RC_NOT_OPENED", 0), 0u) << m_err.str();
+    EXPECT_NE(m_err.str().find(std::string(")\n") + AccessHint()), std::string::npos) << m_err.str();
+#ifndef _WIN32
     EXPECT_NE(m_err.str().find("install the udev rule 60-velmo.rules"), std::string::npos) << m_err.str();
+#endif
     EXPECT_EQ(Velmo({"exec", "-d", "5", "wr tgvel 1"}), kExitUsage);
-    EXPECT_EQ(m_err.str().find("60-velmo.rules"), std::string::npos) << m_err.str();
+    EXPECT_EQ(m_err.str().find(AccessHint()), std::string::npos) << m_err.str();
 }
 
 }  // namespace

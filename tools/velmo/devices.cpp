@@ -13,14 +13,6 @@ namespace {
 // Read and write time-outs on an opened device, so a silent device cannot hang the console.
 constexpr uint32_t kTimeoutMs = 1000;
 
-// The usual reason a bridge that is listed cannot be opened: another program
-// holds it, or this user may not use the USB device.
-const char kAccessHint[] =
-    "velmo: another program may hold the device. If it is a USB bridge, this user may lack access to it:\n"
-    "velmo:   install the udev rule 60-velmo.rules (the package puts it in /usr/lib/udev/rules.d/; from the\n"
-    "velmo:   sources: sudo cp packaging/60-velmo.rules /etc/udev/rules.d/), then run\n"
-    "velmo:   sudo udevadm control --reload-rules && sudo udevadm trigger, and plug the bridge in again.\n";
-
 std::string ListString(int index, uint32_t what) {
     char text[FT_STRING_MAX + 1] = {};
     void *arg = reinterpret_cast<void *>(static_cast<uintptr_t>(index));
@@ -64,7 +56,7 @@ FT_HANDLE OpenDevice(const std::string &choice, std::ostream &err) {
     if (rc != RC_OK || handle == nullptr) {
         err << "velmo: cannot open device " << (choice.empty() ? "0" : "\"" + choice + "\"") << ": " << ResultText(rc)
             << '\n';
-        if (rc == RC_NOT_OPENED) err << kAccessHint;
+        if (rc == RC_NOT_OPENED) err << AccessHint();
         return nullptr;
     }
     VELMO_SetTimeouts(handle, kTimeoutMs, kTimeoutMs);

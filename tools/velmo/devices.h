@@ -25,6 +25,10 @@ bool ListDevices(std::vector<DeviceEntry> &devices, std::ostream &err);
 // this user access to the bridges.
 FT_HANDLE OpenDevice(const std::string &choice, std::ostream &err);
 
+// The usual reasons a device that is listed cannot be opened, and what to
+// do about them on this system: lines that each start with "velmo: ".
+const char *AccessHint();
+
 // A device opened on first use and closed with the object.
 class OpenedDevice {
 public:

@@ -1,3 +1,4 @@
+// The shell's line editor on POSIX terminals: libedit.
 #include "shell_editor.h"
 
 #include "dictionary_view.h"
@@ -70,7 +71,7 @@ struct ShellEditor::State {
     std::string historyPath = HistoryPath();
 };
 
-ShellEditor::ShellEditor() : m_state(std::make_unique<State>()) {
+ShellEditor::ShellEditor(Io &) : m_state(std::make_unique<State>()) {
     rl_readline_name = "velmo";
     rl_attempted_completion_function = Complete;
     using_history();

@@ -6,33 +6,37 @@
 #include "interrupt.h"
 #include "line_reader.h"
 
-#include <cstdio>
+#include <ostream>
 
 namespace velmo::console {
 
 struct ShellEditor::State {
-    LineReader reader{0};  // standard input
+    explicit State(Io &streams) : io(streams), reader(streams.inFd) {}
+    Io &io;
+    LineReader reader;
 };
 
-ShellEditor::ShellEditor() : m_state(std::make_unique<State>()) {}
+ShellEditor::ShellEditor(Io &io) : m_state(std::make_unique<State>(io)) {}
 
 ShellEditor::~ShellEditor() = default;
 
 bool ShellEditor::Next(std::string &line) {
     for (;;) {
-        std::fputs("velmo> ", stdout);
-        std::fflush(stdout);
+        Io &io = m_state->io;
+        io.out << "velmo> " << std::flush;
         switch (m_state->reader.Next(line)) {
         case LineReader::Result::Line: return true;
         case LineReader::Result::Interrupted:
             ClearInterrupt();
-            std::fputc('\n', stdout);
+            io.out << '\n';
             continue;
         case LineReader::Result::TooLong:
-            std::fprintf(stderr, "velmo shell: the line is longer than %zu bytes\n", kMaxLineBytes);
+            io.err << "velmo shell: the line is longer than " << kMaxLineBytes << " bytes; the session ends\n";
             return false;
-        case LineReader::Result::End:
-        case LineReader::Result::Error: return false;
+        case LineReader::Result::Error:
+            io.err << "velmo shell: cannot read standard input: " << m_state->reader.error() << '\n';
+            return false;
+        case LineReader::Result::End: return false;
         }
     }
 }

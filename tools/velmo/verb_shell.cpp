@@ -72,10 +72,11 @@ const char kShellHelp[] =
     "or help, or exit. On a terminal lines are edited with history (kept in\n"
     "$XDG_STATE_HOME/velmo/history, by default ~/.local/state/velmo/history)\n"
     "and Tab completes verbs and parameter names; Ctrl-C stops a watch or a\n"
-    "wait and returns to the prompt. On Windows the console window edits the\n"
-    "line and recalls the lines of the session (arrow keys, F7); there is no\n"
-    "completion and no history file, and Ctrl-Z then Enter ends the session.\n"
-    "Otherwise the lines are read from standard input without a prompt.\n"
+    "wait and returns to the prompt. (On Windows the console window edits the\n"
+    "line and recalls the lines of the session with the arrow keys and F7;\n"
+    "there is no completion and no history file, and Ctrl-Z then Enter ends\n"
+    "the session.) Otherwise the lines are read from standard input without\n"
+    "a prompt.\n"
     "Exit status: 0, or 1 when a line of a session read from standard input\n"
     "failed.\n";
 
@@ -88,7 +89,7 @@ int ShellVerb(Context &context) {
     std::unique_ptr<ShellEditor> editor;
     std::unique_ptr<LineReader> reader;
     if (io.inTerminal) {
-        editor = std::make_unique<ShellEditor>();
+        editor = std::make_unique<ShellEditor>(io);
     } else {
         reader = std::make_unique<LineReader>(io.inFd);
     }
