@@ -36,6 +36,9 @@ public:
     SimProcess &operator=(const SimProcess &) = delete;
 
     bool Ready() const { return m_ready; }
+    // Holds its loop, as a simulator that hangs; then lets it go on.
+    void Suspend() const { SuspendThread(m_process.hThread); }
+    void Resume() const { ResumeThread(m_process.hThread); }
     // Ends it at once, as a crash would.
     void Kill();
     // Ctrl-C, then its exit status (-1 when it does not end in 10 s).

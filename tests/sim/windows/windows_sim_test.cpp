@@ -122,6 +122,27 @@ TEST_F(WindowsSimTest, ADeadSimulatorFailsTheCallsAtOnce) {
     FT_Close(again);
 }
 
+TEST_F(WindowsSimTest, AHungSimulatorFailsTheCallWithinTheTimeOut) {
+    FT_HANDLE handle = OpenBySerial("VV000001");
+    m_sim.Suspend();
+    const auto start = Clock::now();
+    uint8_t bytes[] = {0x46, 0x80, 0x00};
+    DWORD done = 0;
+    EXPECT_EQ(FT_Write(handle, bytes, sizeof bytes, &done), FT_IO_ERROR);
+    const auto waited = Clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(sim::kReplyTimeoutMs - 50));
+    EXPECT_LT(waited, std::chrono::milliseconds(sim::kReplyTimeoutMs + 1000));
+    // The connection is given up: the next call fails at once.
+    const auto again = Clock::now();
+    EXPECT_EQ(FT_Read(handle, bytes, 1, &done), FT_IO_ERROR);
+    EXPECT_LT(Clock::now() - again, std::chrono::milliseconds(100));
+    m_sim.Resume();
+    EXPECT_EQ(FT_Close(handle), FT_OK);
+    FT_HANDLE reopened = OpenBySerial("VV000001");
+    EXPECT_EQ(WriteAndRead(reopened, 6), 6) << "the simulator freed it when the connection ended";
+    FT_Close(reopened);
+}
+
 TEST_F(WindowsSimTest, ASecondSimulatorOnTheSameEndpointIsRefused) {
     const VelmoRun second = RunVelmo({"sim", "--socket", m_endpoint});
     EXPECT_EQ(second.status, 2u);
