@@ -87,7 +87,9 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         if (const auto path = sim::SocketPathFromEnvironment()) options.socket = *path;
         if (options.socket.empty()) options.socket = sim::DefaultSocketPath();
     }
-    const bool inTemporaryFolder = options.socket == sim::DefaultSocketPath() && !sim::InRuntimeFolder();
+    // The default's folder is made when it is not the runtime folder: in the
+    // temporary folder, or on Windows in the profile.
+    const bool makeFolder = options.socket == sim::DefaultSocketPath() && !sim::InRuntimeFolder();
     // This process's own device list must not look for a simulator: it
     // would find itself.
     SetEnvironment("VELMO_SIM", "");
@@ -100,7 +102,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
     }
     Server server(controllers);
     SocketId wake = kNoSocket;
-    if (!server.Listen(options.socket, inTemporaryFolder, error) || !CatchStopSignals(wake)) {
+    if (!server.Listen(options.socket, makeFolder, error) || !CatchStopSignals(wake)) {
         err << "velmo sim: " << error << '\n';
         return 2;
     }
