@@ -1,6 +1,7 @@
 // `velmo sim` as a device of its own: each test starts a simulator on a
 // private socket and reaches it through this process's FT_* functions, the
 // library, the console program or raw sockets.
+#include "library_calls.h"
 #include "motion_csv.h"
 #include "sim/connection.h"
 #include "sim/protocol.h"
@@ -29,21 +30,6 @@ namespace velmo::simtest {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-FT_HANDLE OpenBySerial(const char *serial, FT_STATUS expected = FT_OK) {
-    FT_HANDLE handle = nullptr;
-    EXPECT_EQ(FT_OpenEx(const_cast<char *>(serial), FT_OPEN_BY_SERIAL_NUMBER, &handle), expected) << serial;
-    return handle;
-}
-
-// A parameter written and read back through the library.
-int32_t WriteAndRead(FT_HANDLE handle, int32_t value) {
-    const std::string line = "wr tgpos " + std::to_string(value) + " 2";
-    EXPECT_EQ(VELMO_WRParamStr(handle, line.c_str(), 0), RC_OK);
-    int32_t read = 0;
-    EXPECT_EQ(VELMO_RDParamStr(handle, "rd tgpos 2", &read, 0), RC_OK);
-    return read;
-}
 
 class SimulatorTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // loopback TCP, and this process reaches them through its FT_* functions,
 // the library, or raw sockets that know (or do not know) the endpoint
 // file's key.
+#include "../library_calls.h"
 #include "sim/connection.h"
 #include "sim/endpoint.h"
 #include "sim/protocol.h"
@@ -22,20 +23,6 @@ namespace velmo::simtest {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-FT_HANDLE OpenBySerial(const char *serial, FT_STATUS expected = FT_OK) {
-    FT_HANDLE handle = nullptr;
-    EXPECT_EQ(FT_OpenEx(const_cast<char *>(serial), FT_OPEN_BY_SERIAL_NUMBER, &handle), expected) << serial;
-    return handle;
-}
-
-int32_t WriteAndRead(FT_HANDLE handle, int32_t value) {
-    const std::string line = "wr tgpos " + std::to_string(value) + " 2";
-    EXPECT_EQ(VELMO_WRParamStr(handle, line.c_str(), 0), RC_OK);
-    int32_t read = 0;
-    EXPECT_EQ(VELMO_RDParamStr(handle, "rd tgpos 2", &read, 0), RC_OK);
-    return read;
-}
 
 void LookAt(const std::string &endpoint) { SetEnvironmentVariableA("VELMO_SIM", endpoint.c_str()); }
 
