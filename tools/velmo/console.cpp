@@ -51,7 +51,7 @@ std::string Overview() {
         line.resize(10, ' ');
         text += line + verb.brief + "\n";
     }
-    return text + "  help      this overview, or with a VERB its help\n" + kOverviewTail;
+    return text + "  help    this overview, or with a VERB its help\n" + kOverviewTail;
 }
 
 int RunVerb(const Verb &verb, const std::vector<std::string> &words, Io &io, const DeviceSource &device, bool inShell) {
