@@ -13,8 +13,8 @@ struct Entry {
     ListedDevice device;
 };
 
-// The device table's lock: held for listing, opening and closing, never
-// across a transfer.
+// The device table's lock: held for listing and opening, never across a
+// transfer.
 std::mutex &TableMutex();
 
 // Call with TableMutex() held.

@@ -1,8 +1,9 @@
 #include "hub/handles.h"
-#include "hub/device_list.h"
 
 #include <cstdint>
 #include <map>
+#include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 namespace velmo::hub {
@@ -13,7 +14,10 @@ namespace {
 constexpr uintptr_t kFirstHandle = 0x10000;
 constexpr uintptr_t kHandleStep = 0x10;
 
+// Its lock is held only to look a handle up, add or remove it: every call
+// on a handle looks it up, so lookups share the lock.
 struct Table {
+    std::shared_mutex lock;
     std::map<uintptr_t, std::shared_ptr<Handle>> open;
     uintptr_t next = kFirstHandle;
 };
@@ -29,6 +33,7 @@ uintptr_t Key(FT_HANDLE handle) { return reinterpret_cast<uintptr_t>(handle); }
 
 FT_HANDLE AddHandle(Backend *backend, const ListedDevice &device, OpenDevice *open) {
     Table &t = Handles();
+    std::unique_lock<std::shared_mutex> lock(t.lock);
     const uintptr_t key = t.next;
     t.next += kHandleStep;
     auto handle = std::make_shared<Handle>();
@@ -40,20 +45,20 @@ FT_HANDLE AddHandle(Backend *backend, const ListedDevice &device, OpenDevice *op
 }
 
 std::shared_ptr<Handle> FindHandle(FT_HANDLE handle) {
-    std::lock_guard<std::mutex> lock(TableMutex());
+    std::shared_lock<std::shared_mutex> lock(Handles().lock);
     auto it = Handles().open.find(Key(handle));
     return it == Handles().open.end() ? nullptr : it->second;
 }
 
 void RemoveHandle(FT_HANDLE handle) {
-    std::lock_guard<std::mutex> lock(TableMutex());
+    std::unique_lock<std::shared_mutex> lock(Handles().lock);
     Handles().open.erase(Key(handle));
 }
 
 void CloseHandlesOf(Backend *backend) {
     std::vector<std::shared_ptr<Handle>> closing;
     {
-        std::lock_guard<std::mutex> lock(TableMutex());
+        std::unique_lock<std::shared_mutex> lock(Handles().lock);
         auto &open = Handles().open;
         for (auto it = open.begin(); it != open.end();) {
             if (it->second->backend == backend) {

@@ -21,16 +21,18 @@ struct Handle {
     bool closed = false;  // set under `lock` once Close() was made
 };
 
-// Call with TableMutex() held.
+// The handle table has a lock of its own, held only for a lookup, an add or
+// a remove, never while a device is listed, opened or used; so a listing
+// that takes long stalls no transfer.
 FT_HANDLE AddHandle(Backend *backend, const ListedDevice &device, OpenDevice *open);
-// Takes the table lock; nullptr for a handle that is not open. The handle
-// stays valid while the pointer is held, even once closed.
+// nullptr for a handle that is not open. The handle stays valid while the
+// pointer is held, even once closed.
 std::shared_ptr<Handle> FindHandle(FT_HANDLE handle);
-// Takes the table lock; the handle is then no longer found.
+// The handle is then no longer found.
 void RemoveHandle(FT_HANDLE handle);
-// Closes every handle of the backend's devices (as at load). Takes the table
-// lock and then each handle's lock: call it holding neither, and no lock a
-// device call of that backend takes.
+// Closes every handle of the backend's devices (as at load). Takes each
+// handle's lock: call it holding none, and no lock a device call of that
+// backend takes.
 void CloseHandlesOf(Backend *backend);
 
 }  // namespace velmo::hub

@@ -11,8 +11,8 @@
  * Threads: every function may be called from any thread. Calls on one
  * handle are serialised (FT_Close waits for a call in flight on its handle,
  * which is invalid afterwards); calls on different devices run in parallel.
- * Listing, opening and closing share the device table's lock, which no
- * transfer holds.
+ * Listing and opening share the device table's lock, which no transfer
+ * waits for.
  */
 #ifndef VELMO_D2XX_H
 #define VELMO_D2XX_H

@@ -67,6 +67,7 @@ public:
     explicit operator bool() const { return m_controller != nullptr; }
     Controller *operator->() const { return m_controller.get(); }
     Controller &operator*() const { return *m_controller; }
+    const std::shared_ptr<Controller> &Shared() const { return m_controller; }
 
 private:
     std::shared_ptr<Controller> m_controller;

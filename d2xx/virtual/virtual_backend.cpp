@@ -22,12 +22,13 @@ bool Terminated(const char (&text)[N]) {
 
 class VirtualPort final : public hub::OpenDevice {
 public:
-    explicit VirtualPort(DeviceId id) : m_id(id) {}
+    // Holds its controller, so that a call finds it without the list's lock.
+    explicit VirtualPort(std::shared_ptr<Controller> controller) : m_controller(std::move(controller)) {}
 
     FT_STATUS Read(uint8_t *buffer, uint32_t bytes, uint32_t &done) override {
         WaitLatency();
         done = 0;
-        HeldController c(m_id);
+        HeldController c(m_controller);
         if (!Exchange(c)) return FT_IO_ERROR;
         uint32_t limit = bytes;
         if (c->shortRead.Take()) limit = std::min(limit, c->shortReadBytes);
@@ -41,7 +42,7 @@ public:
     FT_STATUS Write(const uint8_t *buffer, uint32_t bytes, uint32_t &done) override {
         WaitLatency();
         done = 0;
-        HeldController c(m_id);
+        HeldController c(m_controller);
         if (!Exchange(c)) return FT_IO_ERROR;
         done = bytes;
         if (c->shortWrite.Take()) done = std::min(done, c->shortWriteBytes);
@@ -50,7 +51,7 @@ public:
     }
 
     FT_STATUS Purge(uint32_t mask) override {
-        HeldController c(m_id);
+        HeldController c(m_controller);
         if (!Present(c)) return FT_IO_ERROR;
         // Writes reach the controller at once, so the transmit queue is
         // always empty.
@@ -60,28 +61,28 @@ public:
 
     // A write is taken whole at once, so only the read time-out counts.
     FT_STATUS SetTimeouts(uint32_t readMs, uint32_t) override {
-        HeldController c(m_id);
+        HeldController c(m_controller);
         if (!Present(c)) return FT_IO_ERROR;
         c->readTimeoutMs = readMs;
         return FT_OK;
     }
 
     FT_STATUS ResetDevice() override {
-        HeldController c(m_id);
+        HeldController c(m_controller);
         if (!Present(c)) return FT_IO_ERROR;
         c->received.clear();
         return FT_OK;
     }
 
     FT_STATUS EeRead(FT_PROGRAM_DATA &data) override {
-        HeldController c(m_id);
+        HeldController c(m_controller);
         if (!Present(c)) return FT_IO_ERROR;
         data = c->eeprom;
         return FT_OK;
     }
 
     FT_STATUS EeProgram(const FT_PROGRAM_DATA &data) override {
-        HeldController c(m_id);
+        HeldController c(m_controller);
         if (!Present(c)) return FT_IO_ERROR;
         if (data.Signature1 != 0x00000000 || data.Signature2 != 0xFFFFFFFF || !Terminated(data.Manufacturer) ||
             !Terminated(data.ManufacturerId) || !Terminated(data.Description) || !Terminated(data.SerialNumber))
@@ -93,17 +94,17 @@ public:
     }
 
     FT_STATUS Close() override {
-        if (HeldController c{m_id}) c->open = false;
+        if (HeldController c{m_controller}) c->open = false;
         return FT_OK;
     }
 
     std::optional<hub::InjectedFault> TakeFault(Call call) override {
-        HeldController c(m_id);
+        HeldController c(m_controller);
         return !c ? std::nullopt : c->TakeStatusFault(call);
     }
 
     void Record(const Transfer &t) override {
-        if (HeldController c{m_id})
+        if (HeldController c{m_controller})
             c->log.Add(t);
         else
             hub::AddStray(t);
@@ -127,11 +128,11 @@ private:
     // controller's lock, so that the control API goes on meanwhile.
     void WaitLatency() {
         uint64_t micros = 0;
-        if (HeldController c{m_id}) micros = c->clock.exchangeDelayMicros;
+        if (HeldController c{m_controller}) micros = c->clock.exchangeDelayMicros;
         if (micros > 0) std::this_thread::sleep_for(std::chrono::microseconds(micros));
     }
 
-    DeviceId m_id;
+    std::shared_ptr<Controller> m_controller;
 };
 
 class Backend final : public hub::Backend {
@@ -154,7 +155,7 @@ public:
         c->open = true;
         c->received.clear();
         c->readTimeoutMs = kDefaultReadTimeoutMs;
-        opened = new VirtualPort(c->id);
+        opened = new VirtualPort(c.Shared());
         return FT_OK;
     }
 
