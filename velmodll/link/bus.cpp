@@ -3,6 +3,7 @@
 #include "link/bus.h"
 
 #include "link/device_lock.h"
+#include "link/driver.h"
 #include "link/notify.h"
 #include "velmodll.h"
 
@@ -25,7 +26,7 @@ Value Receive(FT_HANDLE handle, int32_t *result) {
     DWORD got = 0;
     // A driver status other than OK, or a short count, is a failed transfer
     // whatever the driver said.
-    if (VELMO_Read(handle, bytes, kBytes, &got) != RC_OK || got != kBytes) {
+    if (driver::Read(handle, bytes, kBytes, &got) != RC_OK || got != kBytes) {
         MarkReplyStale(handle);
         *result = RC_TRANSFER_FAILED;
         return static_cast<Value>(~Value{});
@@ -46,7 +47,7 @@ int32_t Send(FT_HANDLE handle, uint8_t *buffer, uint32_t length, bool request) {
     if (handle == nullptr) return RC_DEVICE_ERROR;
     if (request) DropStaleReply(handle);
     DWORD written = 0;
-    const int32_t result = VELMO_Write(handle, buffer, length, &written);
+    const int32_t result = driver::Write(handle, buffer, length, &written);
     if (written < length) return RC_TRANSFER_FAILED;
     // Complete in count: the bytes are on their way even when the driver
     // reported a failure, so the transfer is notified and the code returned.

@@ -1,6 +1,7 @@
 // A fixed array of device locks, each with the one handle of its slot whose
 // receive side may hold a stale reply.
 #include "link/device_lock.h"
+#include "link/driver.h"
 
 #include "velmodll.h"
 
@@ -51,12 +52,12 @@ void MarkReplyStale(FT_HANDLE handle) {
     Slot &slot = SlotOf(handle);
     // Another handle of this slot still marked is idle (its operations need
     // this lock too): purge it now and keep the mark for this one.
-    if (slot.stale != nullptr && slot.stale != handle) VELMO_Purge(slot.stale, FT_PURGE_RX);
+    if (slot.stale != nullptr && slot.stale != handle) driver::Purge(slot.stale, FT_PURGE_RX);
     slot.stale = handle;
 }
 
 void DropStaleReply(FT_HANDLE handle) {
-    if (SlotOf(handle).stale == handle) VELMO_Purge(handle, FT_PURGE_RX);
+    if (SlotOf(handle).stale == handle) driver::Purge(handle, FT_PURGE_RX);
 }
 
 void ForgetStaleReply(FT_HANDLE handle) {

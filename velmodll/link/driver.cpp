@@ -1,8 +1,11 @@
 // The driver wrappers: the only code of the library that calls FT_*. Each
 // passes its arguments on unchanged, calls the driver once and maps the
-// status it returns through its table. Those with a handle hold its device
-// lock, so that they never cut into another thread's operation on it.
+// status it returns through its table. The exported ones with a handle hold
+// its device lock, so that they never cut into another thread's operation
+// on it; the library's own operations, which hold it already, read, write
+// and purge through velmo::driver without taking it again.
 #include "link/device_lock.h"
+#include "link/driver.h"
 #include "velmodll.h"
 
 #include <cstddef>
@@ -46,6 +49,24 @@ constexpr StatusRow kEeProgramRows[] = {{FT_EEPROM_WRITE_FAILED, RC_WRITE_FAILED
 
 }  // namespace
 
+namespace velmo::driver {
+
+int32_t Read(FT_HANDLE handle, void *buffer, DWORD bytesToRead, DWORD *bytesRead) {
+    return MapStatus(FT_Read(handle, buffer, bytesToRead, bytesRead), kReadRows, RC_DEVICE_ERROR);
+}
+
+int32_t Write(FT_HANDLE handle, void *buffer, DWORD bytesToWrite, DWORD *bytesWritten) {
+    return MapStatus(FT_Write(handle, buffer, bytesToWrite, bytesWritten), kWriteRows, RC_DEVICE_ERROR);
+}
+
+int32_t Purge(FT_HANDLE handle, ULONG mask) {
+    const int32_t result = MapStatus(FT_Purge(handle, mask), RC_DEVICE_ERROR);
+    if (result == RC_OK && (mask & FT_PURGE_RX) != 0) ForgetStaleReply(handle);
+    return result;
+}
+
+}  // namespace velmo::driver
+
 int32_t VELMO_CALL VELMO_Open(int deviceNumber, FT_HANDLE *handle) {
     return MapStatus(FT_Open(deviceNumber, handle), kOpenRows, RC_DEVICE_ERROR);
 }
@@ -67,9 +88,7 @@ int32_t VELMO_CALL VELMO_Close(FT_HANDLE handle) {
 
 int32_t VELMO_CALL VELMO_Purge(FT_HANDLE handle, ULONG mask) {
     const DeviceLock lock(handle);
-    const int32_t result = MapStatus(FT_Purge(handle, mask), RC_DEVICE_ERROR);
-    if (result == RC_OK && (mask & FT_PURGE_RX) != 0) ForgetStaleReply(handle);
-    return result;
+    return velmo::driver::Purge(handle, mask);
 }
 
 int32_t VELMO_CALL VELMO_SetTimeouts(FT_HANDLE handle, ULONG readTimeout, ULONG writeTimeout) {
@@ -84,12 +103,12 @@ int32_t VELMO_CALL VELMO_ResetDevice(FT_HANDLE handle) {
 
 int32_t VELMO_CALL VELMO_Read(FT_HANDLE handle, void *buffer, DWORD bytesToRead, DWORD *bytesRead) {
     const DeviceLock lock(handle);
-    return MapStatus(FT_Read(handle, buffer, bytesToRead, bytesRead), kReadRows, RC_DEVICE_ERROR);
+    return velmo::driver::Read(handle, buffer, bytesToRead, bytesRead);
 }
 
 int32_t VELMO_CALL VELMO_Write(FT_HANDLE handle, void *buffer, DWORD bytesToWrite, DWORD *bytesWritten) {
     const DeviceLock lock(handle);
-    return MapStatus(FT_Write(handle, buffer, bytesToWrite, bytesWritten), kWriteRows, RC_DEVICE_ERROR);
+    return velmo::driver::Write(handle, buffer, bytesToWrite, bytesWritten);
 }
 
 int32_t VELMO_CALL VELMO_ReadProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data) {

@@ -2,6 +2,7 @@
 // acknowledgement wait after it, resends, and the reply checksum.
 #include "link/bus.h"
 #include "link/device_lock.h"
+#include "link/driver.h"
 #include "link/frames.h"
 #include "velmodll.h"
 
@@ -93,7 +94,7 @@ int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void 
     // after the wait.
     const bool readsValue = IsReadAccess(access) || IsBlockAccess(access);
     if (!WriteFits(axis, address, access) || (value == nullptr && readsValue)) return RC_BAD_ARGUMENT;
-    VELMO_Purge(handle, kPurgeBoth);
+    driver::Purge(handle, kPurgeBoth);
     const int32_t ready = VELMO_WaitForCDFIFONotHalfFull(handle, channel);
     if (ready != RC_OK) return ready;
     int32_t wait = RC_OK;
@@ -115,7 +116,7 @@ int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void 
     const DeviceLock lock(handle);
     if (handle == nullptr) return RC_DEVICE_ERROR;
     if (!FrameFits(axis, address) || (value == nullptr && IsReadAccess(access))) return RC_BAD_ARGUMENT;
-    VELMO_Purge(handle, kPurgeBoth);
+    driver::Purge(handle, kPurgeBoth);
     int32_t result = VELMO_WaitForRBFIFOEmpty(handle, channel);
     if (result != RC_OK) return result;
     result = VELMO_WaitForCDFIFONotHalfFull(handle, channel);
