@@ -2,6 +2,7 @@
 // private socket and reaches it through this process's FT_* functions, the
 // library, the console program or raw sockets.
 #include "library_calls.h"
+#include "message_bytes.h"
 #include "motion_csv.h"
 #include "sim/connection.h"
 #include "sim/protocol.h"
@@ -216,20 +217,6 @@ std::vector<uint8_t> Framed(std::vector<uint8_t> body) {
     for (size_t i = 0; i < sim::kLengthBytes; ++i) bytes[i] = uint8_t(body.size() >> (8 * i));
     std::copy(body.begin(), body.end(), bytes.begin() + std::ptrdiff_t(sim::kLengthBytes));
     return bytes;
-}
-
-std::vector<uint8_t> Encoded(sim::Kind kind, uint32_t arg1 = 0) {
-    sim::Request request;
-    request.kind = kind;
-    request.arg1 = arg1;
-    std::vector<uint8_t> bytes;
-    sim::EncodeRequest(request, bytes);
-    return bytes;
-}
-
-std::vector<uint8_t> Joined(std::vector<uint8_t> a, const std::vector<uint8_t> &b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 TEST_F(SimulatorTest, BadMessagesDropOnlyTheirOwnConnection) {

@@ -3,6 +3,7 @@
 // the library, or raw sockets that know (or do not know) the endpoint
 // file's key.
 #include "../library_calls.h"
+#include "../message_bytes.h"
 #include "sim/connection.h"
 #include "sim/endpoint.h"
 #include "sim/protocol.h"
@@ -194,20 +195,6 @@ sim::Endpoint ReadEndpoint(const std::string &path) {
     sim::Endpoint endpoint;
     EXPECT_TRUE(sim::ReadEndpointFile(path, endpoint)) << path;
     return endpoint;
-}
-
-std::vector<uint8_t> Encoded(sim::Kind kind, uint32_t arg1 = 0) {
-    sim::Request request;
-    request.kind = kind;
-    request.arg1 = arg1;
-    std::vector<uint8_t> bytes;
-    sim::EncodeRequest(request, bytes);
-    return bytes;
-}
-
-std::vector<uint8_t> Joined(std::vector<uint8_t> a, const std::vector<uint8_t> &b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 std::vector<uint8_t> Bytes(std::span<const uint8_t> s) { return {s.begin(), s.end()}; }
