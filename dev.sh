@@ -25,7 +25,8 @@ install_deps() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 }
 
-jobs() { nproc; }
+# VELMO_JOBS caps the build jobs, for machines shared by several builds.
+jobs() { echo "${VELMO_JOBS:-$(nproc)}"; }
 
 build() {  # build PRESET [targets...]
   local preset=$1; shift
