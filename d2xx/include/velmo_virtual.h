@@ -15,6 +15,7 @@
 #include "velmo_d2xx.h"
 #include "velmo_d2xx_record.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -157,6 +158,11 @@ using d2xx::Transfer;
 // failed opens of a device are logged with a null handle.
 VELMO_VC_API std::vector<Transfer> GetLog(DeviceId id);
 VELMO_VC_API void ClearLog(DeviceId id);
+// How many entries the controller's log keeps (100000 for a new controller);
+// fewer drops the oldest. 0 turns the log off: the calls on the controller
+// then make no record at all (none is built unless a trace sink is set), so
+// a program that never reads the log pays nothing for it.
+VELMO_VC_API void SetLogCapacity(DeviceId id, size_t entries);
 VELMO_VC_API std::vector<Transfer> GetStrayLog();
 VELMO_VC_API void ClearStrayLog();
 

@@ -7,9 +7,10 @@
 #include "bus_model.h"
 #include "device_clock.h"
 #include "hub/backend.h"
-#include "hub/transfer_log.h"
+#include "transfer_log.h"
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -35,7 +36,9 @@ struct Controller {
 
     // Held across each FT_* call and control API call on this controller.
     std::recursive_mutex lock;
-    bool removed = false;  // set under `lock` when it leaves the list
+    // Set under `lock` when it leaves the list; read without it by the hub,
+    // which then records the calls of a handle still open on it as stray.
+    std::atomic<bool> removed{false};
 
     DeviceId id;
     DeviceInfo info;
@@ -46,7 +49,7 @@ struct Controller {
     uint32_t readTimeoutMs = kDefaultReadTimeoutMs;
     bool open = false;
     bool unplugged = false;
-    hub::TransferLog log;
+    TransferLog log;
 
     std::array<StatusFault, size_t(Call::EeProgram) + 1> statusFaults{};
     Armed shortWrite;

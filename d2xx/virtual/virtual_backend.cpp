@@ -103,11 +103,14 @@ public:
         return !c ? std::nullopt : c->TakeStatusFault(call);
     }
 
+    // Read without the controller's lock; a log turned off meanwhile drops
+    // the record.
+    bool KeepsRecords() const override { return m_controller->log.On() || m_controller->removed; }
     void Record(const Transfer &t) override {
         if (HeldController c{m_controller})
             c->log.Add(t);
         else
-            hub::AddStray(t);
+            AddStray(t);
     }
 
 private:
@@ -167,6 +170,8 @@ public:
     void Record(const hub::ListedDevice &device, const Transfer &t) override {
         if (HeldController c{DeviceId(device.key)}) c->log.Add(t);
     }
+
+    void RecordStray(const Transfer &t) override { AddStray(t); }
 };
 
 }  // namespace
