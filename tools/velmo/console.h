@@ -2,7 +2,7 @@
 // a process of its own.
 #pragma once
 
-#include "console_io.h"
+#include "streams.h"
 #include "verbs.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // line here plus its source file.
 #pragma once
 
-#include "console_io.h"
+#include "streams.h"
 #include "options.h"
 #include "velmo_d2xx.h"
 

@@ -1,4 +1,4 @@
-#include "console_io.h"
+#include "streams.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,7 +4,7 @@
 // window's own editing recalls the lines of the session.
 #pragma once
 
-#include "console_io.h"
+#include "streams.h"
 
 #include <memory>
 #include <string>
