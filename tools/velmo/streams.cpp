@@ -6,7 +6,7 @@
 
 namespace velmo::console {
 
-bool FlushOut(Io &io) {
+bool FlushOut(Streams &io) {
     if (!io.out.fail()) {
         errno = 0;
         io.out.flush();
