@@ -10,7 +10,7 @@
 #include "point_run.h"
 #include "teach_dialog.h"
 #include "velmo_virtual.h"
-#include "velmo_virtual_axes.h"
+#include "velmo/protocol/axis_words.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -180,7 +180,7 @@ TEST_F(EndToEndTest, SearchTheOriginAndReturnToIt) {
     EXPECT_EQ(Text(origin, 1014), "0");
     Click(origin, 1016);  // X, negative direction: the switch at -5000
     Advance(3000 * kMs);
-    EXPECT_NE(vc::GetParam(id, 0, kStatus) & vc::kStatusOriginKnown, 0);
+    EXPECT_NE(vc::GetParam(id, 0, kStatus) & velmo::kStatusOriginKnown, 0);
     EXPECT_EQ(static_cast<int32_t>(vc::GetParam32(id, 0, kHmposp)), -5000);
     EXPECT_NE(Pos(0), -5000);  // at rest beyond the switch
 
@@ -202,7 +202,7 @@ TEST_F(EndToEndTest, SearchTheOriginAndReturnToIt) {
 
     Control<QRadioButton>(origin, 1013)->click();
     Click(origin, 1017);  // Z: the current position is the origin
-    EXPECT_NE(vc::GetParam(id, 2, kStatus) & vc::kStatusOriginKnown, 0);
+    EXPECT_NE(vc::GetParam(id, 2, kStatus) & velmo::kStatusOriginKnown, 0);
     EXPECT_EQ(static_cast<int32_t>(vc::GetParam32(id, 2, kHmposp)), 0);
 }
 

@@ -10,7 +10,7 @@
 #include "teach_window.h"
 
 #include "velmo_virtual.h"
-#include "velmo_virtual_axes.h"
+#include "velmo/protocol/axis_words.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -130,7 +130,7 @@ TEST_F(EndToEnd, HomeAnAxisFromTheOriginWindowAndTheMainWindow) {
     click(origin, "Command2");  // negative search: the switch lies at -5000
     EXPECT_EQ(writes(0), (QStringList{"0:15=1", "0:64=-32768", "0:82=1"}));
     vc::AdvanceClock(id, 3'000'000);
-    EXPECT_NE(vc::GetParam(id, 0, 106) & vc::kStatusOriginKnown, 0);
+    EXPECT_NE(vc::GetParam(id, 0, 106) & velmo::kStatusOriginKnown, 0);
 
     ASSERT_LT(Encp(id, 0), -5000);  // the search came to rest beyond the switch
     vc::ClearLog(id);

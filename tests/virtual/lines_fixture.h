@@ -2,6 +2,7 @@
 // manual clock: device time moves only when a test advances it.
 #pragma once
 
+#include "velmo/protocol/axis_words.h"
 #include "velmo_virtual.h"
 #include "velmo_virtual_axes.h"
 #include "velmodll.h"

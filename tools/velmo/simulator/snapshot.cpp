@@ -1,7 +1,8 @@
 #include "snapshot.h"
 
+#include "velmo/protocol/axis_words.h"
 #include "velmo/protocol/params.h"
-#include "velmo_virtual_axes.h"
+#include "velmo_virtual.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,12 +18,12 @@ struct Flag {
     char letter;
 };
 constexpr Flag kFlags[] = {
-    {vc::kStatusMoving, false, 'M'},          {vc::kStatusJogging, false, 'J'},
-    {vc::kStatusSearching, false, 'S'},       {vc::kStatusOriginKnown, false, 'O'},
-    {vc::kStatusGeared, false, 'G'},          {vc::kErrorPositiveSoftLimit, true, '+'},
-    {vc::kErrorNegativeSoftLimit, true, '-'}, {vc::kErrorPositiveEnd, true, '>'},
-    {vc::kErrorNegativeEnd, true, '<'},       {vc::kErrorOriginNotFound, true, '?'},
-    {vc::kErrorEmergencyStop, true, '!'},
+    {velmo::kStatusMoving, false, 'M'},          {velmo::kStatusJogging, false, 'J'},
+    {velmo::kStatusSearching, false, 'S'},       {velmo::kStatusOriginKnown, false, 'O'},
+    {velmo::kStatusGeared, false, 'G'},          {velmo::kErrorPositiveSoftLimit, true, '+'},
+    {velmo::kErrorNegativeSoftLimit, true, '-'}, {velmo::kErrorPositiveEnd, true, '>'},
+    {velmo::kErrorNegativeEnd, true, '<'},       {velmo::kErrorOriginNotFound, true, '?'},
+    {velmo::kErrorEmergencyStop, true, '!'},
 };
 
 std::string Flags(const AxisView &axis) {
