@@ -1,0 +1,27 @@
+// What the simulator's process needs of its platform besides sockets: the
+// stop signals, the terminal, its environment and replacing a file.
+#pragma once
+
+#include "sim/listener.h"
+
+#include <string>
+
+namespace velmo::simulator {
+
+using sim::kNoSocket;
+using sim::SocketId;
+
+// Catches the requests to stop: SIGINT, SIGTERM and SIGHUP (its terminal
+// closed); on Windows Ctrl-C, Ctrl-Break and the console closing. `wake`
+// becomes readable at one (kNoSocket where the platform has none: the loop
+// then asks StopRequested() at least a few times a second).
+bool CatchStopSignals(SocketId &wake);
+bool StopRequested();
+// Standard output is a terminal that shows the live table's escape
+// sequences (on Windows, turned on here).
+bool LiveTerminal();
+void SetEnvironment(const char *name, const char *value);
+// Renames `from` to `to`, over any file there; false with errno set.
+bool MoveOver(const std::string &from, const std::string &to);
+
+}  // namespace velmo::simulator
