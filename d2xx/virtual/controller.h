@@ -11,7 +11,6 @@
 
 #include <array>
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -45,7 +44,7 @@ struct Controller {
     FT_PROGRAM_DATA eeprom{};  // strings mirror `info`
     BusModel bus;
     DeviceClock clock;
-    std::deque<uint8_t> received;  // reply bytes waiting for FT_Read
+    ByteQueue received;  // reply bytes waiting for FT_Read
     uint32_t readTimeoutMs = kDefaultReadTimeoutMs;
     bool open = false;
     bool unplugged = false;
@@ -67,13 +66,21 @@ class HeldController {
 public:
     explicit HeldController(DeviceId id);
     explicit HeldController(std::shared_ptr<Controller> controller);
+    // For a holder that keeps the controller alive itself (an open port):
+    // no count of its owners changes, so calls on one controller from
+    // several threads share no more than its lock.
+    explicit HeldController(Controller &controller);
     explicit operator bool() const { return m_controller != nullptr; }
-    Controller *operator->() const { return m_controller.get(); }
+    Controller *operator->() const { return m_controller; }
     Controller &operator*() const { return *m_controller; }
-    const std::shared_ptr<Controller> &Shared() const { return m_controller; }
+    // The owner of a controller found by id or given shared.
+    const std::shared_ptr<Controller> &Shared() const { return m_owner; }
 
 private:
-    std::shared_ptr<Controller> m_controller;
+    void Lock();
+
+    std::shared_ptr<Controller> m_owner;  // empty for a borrowed controller
+    Controller *m_controller = nullptr;
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 

@@ -3,7 +3,7 @@
 // keeps none: the hub then builds no record of the calls for it.
 #pragma once
 
-#include "velmo_d2xx_record.h"
+#include "velmo_virtual.h"
 
 #include <atomic>
 #include <cstddef>
@@ -16,8 +16,6 @@ using d2xx::Transfer;
 
 class TransferLog {
 public:
-    static constexpr std::size_t kDefaultCapacity = 100000;
-
     // Read without the owner's lock, by the hub at each call.
     bool On() const { return m_capacity.load(std::memory_order_relaxed) > 0; }
     void SetCapacity(std::size_t entries) {
@@ -35,7 +33,7 @@ public:
     void Clear() { m_entries.clear(); }
 
 private:
-    std::atomic<std::size_t> m_capacity{kDefaultCapacity};
+    std::atomic<std::size_t> m_capacity{kDefaultLogCapacity};
     std::deque<Transfer> m_entries;
 };
 

@@ -11,9 +11,24 @@ namespace velmo {
 
 namespace {
 
-constexpr unsigned kSlotBits = 6;  // 64 locks
+constexpr unsigned kSlotBits = 8;  // 256 locks, so few open handles share one
 
-struct Slot {
+// How often a thread tries a lock that another holds before it sleeps on
+// it. An operation holds its lock for about a microsecond: waking a sleeper
+// costs more than that, so two threads on one device would spend their
+// time in the kernel handing the lock over.
+constexpr int kSpins = 200;
+constexpr int kMaxPauses = 256;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// One line of cache each, so that threads on different devices do not
+// share one.
+struct alignas(64) Slot {
     std::mutex mutex;
     FT_HANDLE stale = nullptr;  // guarded by mutex
 };
@@ -38,7 +53,13 @@ DeviceLock::DeviceLock(FT_HANDLE handle) : m_taken(&SlotOf(handle).mutex) {
         m_taken = nullptr;
         return;
     }
-    m_taken->lock();
+    bool got = m_taken->try_lock();
+    for (int i = 0, pauses = 1; !got && i < kSpins; ++i) {
+        for (int p = 0; p < pauses; ++p) Pause();
+        pauses = pauses < kMaxPauses ? 2 * pauses : kMaxPauses;
+        got = m_taken->try_lock();
+    }
+    if (!got) m_taken->lock();
     t_held = m_taken;
 }
 
