@@ -142,7 +142,8 @@ int Plot(const PlotOptions &options, std::istream &in, const std::string &name, 
         drawing.note = options.axes.empty() ? "no axis moved" : "no such axis in the log";
     }
     drawing.title = shown.empty() ? reader.Kind() : PanelSummary(shown) + ": " + Quantities(columns, shown);
-    drawing.subtitle = reader.Kind() + " from " + name;
+    // Messages name the file as given, the drawing by its name alone.
+    drawing.subtitle = reader.Kind() + " from " + std::filesystem::path(name).filename().string();
     if (!when.empty()) drawing.subtitle += ", written " + when;
     if (samples != nullptr) {
         drawing.subtitle += "; " + Seconds(drawing.from) + " to " + Seconds(drawing.to) + ", " +

@@ -17,7 +17,8 @@ struct PlotOptions {
 
 extern const char kPlotHelp[];
 
-// Draws the log read from `in`, named `name` in messages and last written
+// Draws the log read from `in`, named `name` in messages (the drawing
+// names the file without its folder) and last written
 // at `when` (local time as text; empty: unknown). 0, or 1 after a message
 // on `err` for a log that cannot be read or a drawing that cannot be
 // written.

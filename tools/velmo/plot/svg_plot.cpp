@@ -108,22 +108,20 @@ void Curve(std::string &svg, const Frame &f, const Thinned &samples, size_t colu
     svg += "\"/>\n";
 }
 
+// The panel's name on the left; on the right each curve's label in its
+// colour, the speeds' last. Each label is a text of its own, laid out from
+// an estimate of its width, which every SVG renderer places alike.
 void Legend(std::string &svg, const std::vector<Column> &columns, const Panel &panel, const Frame &f) {
+    constexpr double kCharWidth = 6.6, kGap = 18;
     Text(svg, f.x0, f.y0 - 8, "start", panel.name, "#222", " font-weight=\"bold\"");
-    char head[120];
-    std::snprintf(head, sizeof head, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">", f.x0 + f.width, f.y0 - 8);
-    svg += head;
-    bool first = true;
-    for (bool velocity : {false, true}) {
-        for (size_t c : panel.columns) {
-            if (columns[c].velocity != velocity) continue;
-            if (!first) svg += "<tspan fill=\"#888\">   </tspan>";
-            svg += std::string("<tspan fill=\"") + ColourOf(columns, panel, c) + "\">" + Escape(columns[c].label) +
-                   "</tspan>";
-            first = false;
+    double right = f.x0 + f.width;
+    for (bool velocity : {true, false}) {
+        for (auto c = panel.columns.rbegin(); c != panel.columns.rend(); ++c) {
+            if (columns[*c].velocity != velocity) continue;
+            Text(svg, right, f.y0 - 8, "end", columns[*c].label, ColourOf(columns, panel, *c));
+            right -= double(columns[*c].label.size()) * kCharWidth + kGap;
         }
     }
-    svg += "</text>\n";
 }
 
 // The scale labels are in the curve's colour when the scale has one curve.
