@@ -47,7 +47,7 @@ protected:
         int error = 0;
         const int in = OpenForReading(File("standard_input", input), error);
         if (in < 0) return -1;
-        Io io{m_out, m_err, terminal, terminal, in, inTerminal};
+        Streams io{m_out, m_err, terminal, terminal, in, inTerminal};
         const int status = console::Run(args, io);
         CloseFile(in);
         return status;

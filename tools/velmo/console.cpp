@@ -4,7 +4,7 @@
 #include "devices.h"
 #include "interrupt.h"
 #include "trace.h"
-#include "version.h"
+#include "velmodll_version.h"
 
 #include <ostream>
 #include <memory>
@@ -40,6 +40,11 @@ const char kOverviewTail[] =
     "\n"
     "Run `velmo VERB --help` (or `velmo help VERB`) for the options of one verb.\n";
 
+const char kVersion[] =
+    "velmo " VELMODLL_VERSION_STRING
+    "\n"
+    "The console of the velmodll motion controller library, built with velmodll " VELMODLL_VERSION_STRING ".\n";
+
 bool IsHelp(const std::string &word) { return word == "--help" || word == "-h"; }
 
 }  // namespace
@@ -54,7 +59,8 @@ std::string Overview() {
     return text + "  help    this overview, or with a VERB its help\n" + kOverviewTail;
 }
 
-int RunVerb(const Verb &verb, const std::vector<std::string> &words, Io &io, const DeviceSource &device, bool inShell) {
+int CallVerb(const Verb &verb, const std::vector<std::string> &words, Streams &io, const DeviceSource &device,
+             bool inShell) {
     if ((verb.options & kOptRaw) != 0) {
         if (!words.empty() && IsHelp(words[0])) {
             io.out << verb.help;
@@ -90,13 +96,13 @@ int RunVerb(const Verb &verb, const std::vector<std::string> &words, Io &io, con
     return FlushOut(io) || status == kExitInterrupted ? status : kExitUsage;
 }
 
-int Run(const std::vector<std::string> &args, Io &io) {
+int Run(const std::vector<std::string> &args, Streams &io) {
     if (args.empty()) {
         io.err << Overview();
         return kExitUsage;
     }
     if (args[0] == "--version") {
-        io.out << VersionText();
+        io.out << kVersion;
         return FlushOut(io) ? kExitOk : kExitUsage;
     }
     if (IsHelp(args[0]) || args[0] == "help") {
@@ -119,11 +125,11 @@ int Run(const std::vector<std::string> &args, Io &io) {
         if (device == nullptr) device = std::make_unique<OpenedDevice>(choice, io.err);
         return device->Get();
     };
-    return RunVerb(*verb, words, io, open, false);
+    return CallVerb(*verb, words, io, open, false);
 }
 
 int Run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    Io io{out, err};
+    Streams io{out, err};
     return Run(args, io);
 }
 

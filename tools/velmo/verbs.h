@@ -2,7 +2,7 @@
 // line here plus its source file.
 #pragma once
 
-#include "console_io.h"
+#include "streams.h"
 #include "options.h"
 #include "velmo_d2xx.h"
 
@@ -21,7 +21,7 @@ constexpr int kExitUsage = 2;   // bad command line, no device, unreadable file,
 // is opened at the first Device() call (in the shell: the session's device).
 struct Context {
     Options options;
-    Io &io;
+    Streams &io;
     std::function<FT_HANDLE()> device;
 
     FT_HANDLE Device() const { return device(); }

@@ -4,9 +4,9 @@
 #include "event_tables.h"
 #include "tokens.h"
 
-#include "link/bus.h"
+#include "link/command_buffer.h"
 #include "link/device_lock.h"
-#include "link/frames.h"
+#include "link/frame_builders.h"
 #include "velmodll.h"
 
 #include <cstring>

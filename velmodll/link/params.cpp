@@ -1,9 +1,9 @@
 // Numeric parameter access by address: flow control before a frame, the
 // acknowledgement wait after it, resends, and the reply checksum.
-#include "link/bus.h"
+#include "link/command_buffer.h"
 #include "link/device_lock.h"
 #include "link/driver.h"
-#include "link/frames.h"
+#include "link/frame_builders.h"
 #include "velmodll.h"
 
 #include <cstring>

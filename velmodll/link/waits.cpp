@@ -1,6 +1,6 @@
 // The status waits. Each polls without pausing and is bounded by a count of
 // status reads; the counts and codes are in the tables below.
-#include "link/bus.h"
+#include "link/command_buffer.h"
 #include "link/device_lock.h"
 #include "link/status.h"
 #include "velmodll.h"

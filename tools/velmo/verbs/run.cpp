@@ -23,7 +23,7 @@ const char kRunHelp[] =
     "status 130.\n";
 
 int RunVerb(Context &context) {
-    Io &io = context.io;
+    Streams &io = context.io;
     InputFile input("run", context.options.operands[0], io.inFd, io.err);
     if (input.fd() < 0) return kExitUsage;
     FT_HANDLE handle = context.Device();

@@ -24,7 +24,7 @@ const char kWaitHelp[] =
     "Example: velmo wait status 1 8h --mask 8h   (axis 1 has found its origin)\n";
 
 int WaitVerb(Context &context) {
-    Io &io = context.io;
+    Streams &io = context.io;
     const Options &options = context.options;
     const std::string &name = options.operands[0];
     const ParamView *param = FindParameter(name);

@@ -23,7 +23,7 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 // Reads the signature and names the chip; 0 (with a message) when no known
 // chip answers.
-uint32_t CheckChip(FT_HANDLE handle, Io &io) {
+uint32_t CheckChip(FT_HANDLE handle, Streams &io) {
     int32_t code = RC_OK;
     const uint8_t signature = VELMO_ReadID25(handle, &code);
     if (code != RC_OK) {
@@ -45,7 +45,7 @@ uint32_t CheckChip(FT_HANDLE handle, Io &io) {
 
 // The chip erase, on a thread of its own so that a terminal shows the time
 // it takes (it can last many seconds on a real chip).
-int32_t Erase(FT_HANDLE handle, Io &io) {
+int32_t Erase(FT_HANDLE handle, Streams &io) {
     const Clock::time_point start = Clock::now();
     std::atomic<bool> done{false};
     int32_t code = RC_OK;
@@ -76,7 +76,7 @@ int32_t Erase(FT_HANDLE handle, Io &io) {
 // The progress bar on a terminal: percent, bytes, rate and time left.
 class TerminalProgress : public FlashProgress {
 public:
-    explicit TerminalProgress(Io &io) : m_io(io) {}
+    explicit TerminalProgress(Streams &io) : m_io(io) {}
     void Page(size_t, size_t, size_t done, size_t total) override {
         if (!m_io.errTerminal) return;
         const double seconds = SecondsSince(m_start);
@@ -101,7 +101,7 @@ public:
     double Seconds() const { return SecondsSince(m_start); }
 
 private:
-    Io &m_io;
+    Streams &m_io;
     Clock::time_point m_start = Clock::now();
 };
 
@@ -127,7 +127,7 @@ bool ReadImage(const InputFile &input, size_t limit, std::vector<uint8_t> &image
 }
 
 int Write(Context &context, const std::string &path) {
-    Io &io = context.io;
+    Streams &io = context.io;
     InputFile input("flash", path, io.inFd, io.err);
     if (input.fd() < 0) return kExitUsage;
     FT_HANDLE handle = context.Device();

@@ -71,7 +71,7 @@ struct ShellEditor::State {
     std::string historyPath = HistoryPath();
 };
 
-ShellEditor::ShellEditor(Io &) : m_state(std::make_unique<State>()) {
+ShellEditor::ShellEditor(Streams &) : m_state(std::make_unique<State>()) {
     rl_readline_name = "velmo";
     rl_attempted_completion_function = Complete;
     using_history();

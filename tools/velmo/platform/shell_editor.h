@@ -4,7 +4,7 @@
 // window's own editing recalls the lines of the session.
 #pragma once
 
-#include "console_io.h"
+#include "streams.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +15,8 @@ class ShellEditor {
 public:
     // libedit works on the terminal itself; the plain reader reads io.inFd
     // and prompts on io.out.
-    explicit ShellEditor(Io &io);  // with libedit, loads the history
-    ~ShellEditor();                // and saves it
+    explicit ShellEditor(Streams &io);  // with libedit, loads the history
+    ~ShellEditor();                     // and saves it
     ShellEditor(const ShellEditor &) = delete;
     ShellEditor &operator=(const ShellEditor &) = delete;
     // The next line, after the prompt; false at end of input (Ctrl-D, or

@@ -6,7 +6,7 @@
 
 namespace velmo::console {
 
-struct Io {
+struct Streams {
     std::ostream &out;
     std::ostream &err;
     bool outTerminal = false;
@@ -18,6 +18,6 @@ struct Io {
 
 // Flushes `out`; false when the output cannot be written, for example into
 // a closed pipe or onto a full disk (said once on err).
-bool FlushOut(Io &io);
+bool FlushOut(Streams &io);
 
 }  // namespace velmo::console

@@ -64,7 +64,7 @@ const char kEventHelp[] =
     "refused one are written. The console says which of the two happened.\n";
 
 int EventVerb(Context &context) {
-    Io &io = context.io;
+    Streams &io = context.io;
     const std::vector<std::string> &operands = context.options.operands;
     int channel = context.options.channel;
     if (operands.size() == 2) {

@@ -1,8 +1,8 @@
 // Serial flash programming, byte by byte through the chip-select and data
 // registers, and a page program in one write.
-#include "link/flash.h"
+#include "link/flash_steps.h"
 
-#include "link/bus.h"
+#include "link/command_buffer.h"
 #include "link/device_lock.h"
 #include "velmodll.h"
 

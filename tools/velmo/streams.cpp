@@ -1,4 +1,4 @@
-#include "console_io.h"
+#include "streams.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 namespace velmo::console {
 
-bool FlushOut(Io &io) {
+bool FlushOut(Streams &io) {
     if (!io.out.fail()) {
         errno = 0;
         io.out.flush();

@@ -6,7 +6,7 @@
 # Each `velmo` run is a process of its own on the same controller, so what
 # one run writes the next reads back, and a move one run starts the next ones
 # watch finishing.
-# Usage: tools/velmo/tour.sh BUILD_DIR
+# Usage: tools/velmo/console_tour.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:-build/default}" && pwd)
 velmo="$build/tools/velmo/velmo"

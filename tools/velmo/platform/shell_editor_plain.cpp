@@ -11,18 +11,18 @@
 namespace velmo::console {
 
 struct ShellEditor::State {
-    explicit State(Io &streams) : io(streams), reader(streams.inFd) {}
-    Io &io;
+    explicit State(Streams &streams) : io(streams), reader(streams.inFd) {}
+    Streams &io;
     LineReader reader;
 };
 
-ShellEditor::ShellEditor(Io &io) : m_state(std::make_unique<State>(io)) {}
+ShellEditor::ShellEditor(Streams &io) : m_state(std::make_unique<State>(io)) {}
 
 ShellEditor::~ShellEditor() = default;
 
 bool ShellEditor::Next(std::string &line) {
     for (;;) {
-        Io &io = m_state->io;
+        Streams &io = m_state->io;
         io.out << "velmo> " << std::flush;
         switch (m_state->reader.Next(line)) {
         case LineReader::Result::Line: return true;

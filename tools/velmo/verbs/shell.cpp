@@ -81,7 +81,7 @@ const char kShellHelp[] =
     "failed.\n";
 
 int ShellVerb(Context &context) {
-    Io &io = context.io;
+    Streams &io = context.io;
     FT_HANDLE handle = context.Device();
     if (handle == nullptr) return kExitUsage;
     const DeviceSource session = [handle](const std::string &) { return handle; };
@@ -123,7 +123,7 @@ int ShellVerb(Context &context) {
         } else if (verb != nullptr && verb->inShell) {
             // Verb lines are split into words as a shell would; text lines go to the library whole.
             status = SplitWords(line, words, io.err)
-                         ? RunVerb(*verb, std::vector<std::string>(words.begin() + 1, words.end()), io, session, true)
+                         ? CallVerb(*verb, std::vector<std::string>(words.begin() + 1, words.end()), io, session, true)
                          : kExitUsage;
         } else if (verb != nullptr) {
             io.err << "velmo shell: " << first << " is not a verb of the session\n";

@@ -72,7 +72,7 @@ const char kWatchHelp[] =
     "it with status 1.\n";
 
 int WatchVerb(Context &context) {
-    Io &io = context.io;
+    Streams &io = context.io;
     const Options &options = context.options;
     std::vector<Column> columns;
     if (!Columns(options.operands, columns, io.err)) return kExitUsage;

@@ -1,6 +1,6 @@
 // The command buffers, the put routines, the send and the reply reads, and
 // the one-shot register transfers built from them.
-#include "link/bus.h"
+#include "link/command_buffer.h"
 
 #include "link/device_lock.h"
 #include "link/driver.h"

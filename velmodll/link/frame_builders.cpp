@@ -1,8 +1,8 @@
 // Frame builders: every frame is its header, its data words and the 16-bit
 // sum of all of them, appended word by word to one channel address.
-#include "link/frames.h"
+#include "link/frame_builders.h"
 
-#include "link/bus.h"
+#include "link/command_buffer.h"
 #include "velmodll.h"
 
 #include <cstring>
