@@ -35,6 +35,9 @@ const OptionRow kOptionRows[] = {
     {kOptTimeout, "timeout", 't', true, "  -t, --timeout=S       give up after S seconds (default 30)\n"},
     {kOptTrace, "trace", kLongOnly + 2, false,
      "      --trace           print every USB transfer, decoded, on standard error\n"},
+    {kOptLong, "long", 'l', false,
+     "  -l, --long            the reference: each entry's unit and meaning, then the\n"
+     "                        common jobs as text command lines\n"},
 };
 
 bool ParseLong(const char *text, long low, long high, long &value) {
@@ -97,6 +100,7 @@ bool Store(const OptionRow &row, const char *value, Options &options, const std:
         if (!ParseSeconds(value, options.timeoutS)) return refuse("takes seconds, more than 0 and up to 86400");
         return true;
     case kOptTrace: options.trace = true; return true;
+    case kOptLong: options.longForm = true; return true;
     default: return false;
     }
 }

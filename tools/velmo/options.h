@@ -21,6 +21,7 @@ enum OptionBit : unsigned {
     kOptTimeout = 1u << 6,   // -t, --timeout S
     kOptTrace = 1u << 7,     // --trace
     kOptRaw = 1u << 8,       // no parsing: the verb reads its words itself
+    kOptLong = 1u << 9,      // -l, --long
 };
 
 struct Options {
@@ -34,6 +35,7 @@ struct Options {
     unsigned long long mask = 0;
     double timeoutS = 30.0;
     bool trace = false;
+    bool longForm = false;
     bool help = false;
     std::vector<std::string> operands;
 };

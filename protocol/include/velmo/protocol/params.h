@@ -115,10 +115,12 @@ struct NamedParam {
     int address;
     int words;
     bool global;
+    std::string_view unit;     // empty: not known
+    std::string_view meaning;  // empty: not known
 };
 
 #define VELMO_NAMED_PARAM(name, alias, address, type, readOnly, global, unit, meaning) \
-    {name, address, param_words::type, global != 0},
+    {name, address, param_words::type, global != 0, unit, meaning},
 inline constexpr NamedParam kNamedParams[] = {VELMO_PARAMETERS(VELMO_NAMED_PARAM)};
 #undef VELMO_NAMED_PARAM
 
