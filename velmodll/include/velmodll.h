@@ -95,11 +95,11 @@ enum {
  *   ACCESS_BLOCK+n  n uint16_t, written to n consecutive addresses; n from
  *                   1 to 201 (the block must fit the command buffer)
  */
-#define ACCESS_16 0x01000000u
-#define ACCESS_32 0x02000000u
-#define ACCESS_64 0x04000000u
-#define ACCESS_TRIGGER 0x08000000u
-#define ACCESS_BLOCK 0x10000000u /* plus the word count */
+#define ACCESS_16 0x01000000u      /* one 16-bit word */
+#define ACCESS_32 0x02000000u      /* one 32-bit value */
+#define ACCESS_64 0x04000000u      /* one 64-bit value, high half first */
+#define ACCESS_TRIGGER 0x08000000u /* a trigger: no value */
+#define ACCESS_BLOCK 0x10000000u   /* plus the word count */
 
 /*
  * Channel flags. Every `channel` argument uses only its lowest byte: 0

@@ -16,6 +16,7 @@
 
 #include "velmodll.h"
 
+/* The table: X(code, meaning) per result code, in code order. */
 /* clang-format off */
 #define VELMO_RESULT_CODES(X)                                                                          \
     X(RC_OK,                 "success")                                                                \
