@@ -61,9 +61,10 @@ int main(int argc, char **argv) {
         std::perror(argv[1]);
         return 1;
     }
-    std::fputs("# Written by the build from velmodll.h, velmodll_rc.h and the parameter table.\n"
-               "# Do not edit.\n\n",
-               out);
+    std::fputs(
+        "# Written by the build from velmodll.h, velmodll_rc.h and the parameter table.\n"
+        "# Do not edit.\n\n",
+        out);
     std::fputs("# (code, name, meaning), in code order.\nRESULT_CODES = (\n", out);
 #define VELMO_PY_RESULT_CODE(rc, meaning) PrintResultCode(out, rc, #rc, meaning);
     VELMO_RESULT_CODES(VELMO_PY_RESULT_CODE)
@@ -84,9 +85,10 @@ int main(int argc, char **argv) {
 #undef VELMO_PY_TYPE
     std::fputs(")\n\n", out);
 
-    std::fputs("# (name, alias, address, type, read-only, global, unit, meaning) in the\n"
-               "# dictionary's order; an empty meaning is not known.\nPARAMETERS = (\n",
-               out);
+    std::fputs(
+        "# (name, alias, address, type, read-only, global, unit, meaning) in the\n"
+        "# dictionary's order; an empty meaning is not known.\nPARAMETERS = (\n",
+        out);
 #define VELMO_PY_PARAM(name, alias, address, type, readOnly, global, unit, meaning) \
     PrintParam(out, name, alias, address, #type, readOnly, global, unit, meaning);
     VELMO_PARAMETERS(VELMO_PY_PARAM)
