@@ -12,6 +12,8 @@ namespace velmo {
 namespace {
 
 constexpr uint32_t kBlockCountMask = 0x0FFFFFFFu;
+// A block's write: header, address word, data words and checksum, five bytes each.
+static_assert(5 * (kMaxBlockWords + 3) <= kCommandBufferBytes);
 
 // Appends frame words and keeps their running sum for the checksum.
 class FrameWriter {

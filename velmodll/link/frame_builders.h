@@ -11,8 +11,6 @@
 
 namespace velmo {
 
-constexpr int kMaxBlockWords = 201;  // 5 * (201 + 3) = 1020 bytes
-
 // The frame each access kind names, from the frame-kind table: the read
 // side (a read request, answered with replyWords data words) and the write
 // side (replyWords 0).

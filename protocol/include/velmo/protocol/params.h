@@ -99,9 +99,15 @@
 
 namespace velmo {
 
-// Words a parameter of each type of the table takes.
+// The types of parameter values, with the words a value of each takes
+// (DOUBLE, 64 bits, no named parameter has):
+//   X(type, words)
+#define VELMO_PARAM_TYPES(X) X(REFERENCE, 1) X(COMMAND, 1) X(UINT, 1) X(INT, 1) X(ULONG, 2) X(LONG, 2) X(DOUBLE, 4)
+
 namespace param_words {
-constexpr int REFERENCE = 1, COMMAND = 1, UINT = 1, INT = 1, ULONG = 2, LONG = 2;
+#define VELMO_PARAM_WORDS(type, words) constexpr int type = words;
+VELMO_PARAM_TYPES(VELMO_PARAM_WORDS)
+#undef VELMO_PARAM_WORDS
 }  // namespace param_words
 
 struct NamedParam {

@@ -11,6 +11,7 @@ Controllers::Controllers(int count) {
         char serial[16];
         std::snprintf(serial, sizeof serial, "VV%06d", i + 1);
         info.serial = serial;
+        m_serials.push_back(info.serial);
         info.location = uint32_t(0x0101 + i);
         m_ids.push_back(vc::AddController(info));
     }

@@ -1,4 +1,4 @@
-#include "local_socket.h"
+#include "sim/listener.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace velmo::simulator {
+namespace velmo::sim {
 namespace {
 
 bool MakeAddress(const std::string &path, sockaddr_un &address) {
@@ -143,4 +143,4 @@ bool PollSockets(std::vector<PollEntry> &entries, int timeoutMs) {
     return true;
 }
 
-}  // namespace velmo::simulator
+}  // namespace velmo::sim

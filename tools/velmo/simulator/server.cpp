@@ -18,7 +18,7 @@ bool Server::IsOpen(int index) const {
 }
 
 bool Server::Poll(int timeoutMs, SocketId wake) {
-    std::vector<PollEntry> entries;
+    std::vector<sim::PollEntry> entries;
     entries.push_back({m_listener.Socket()});
     for (const auto &c : m_clients) {
         // A client that leaves its replies unread is not read from, so
@@ -26,11 +26,11 @@ bool Server::Poll(int timeoutMs, SocketId wake) {
         entries.push_back({c->socket, !c->out.empty()});
     }
     if (wake != kNoSocket) entries.push_back({wake});
-    if (!PollSockets(entries, timeoutMs)) return false;
+    if (!sim::PollSockets(entries, timeoutMs)) return false;
     if (wake != kNoSocket && entries.back().readable) return false;
     for (size_t i = 0; i < m_clients.size(); ++i) {
         Client &c = *m_clients[i];
-        const PollEntry &e = entries[i + 1];
+        const sim::PollEntry &e = entries[i + 1];
         if (e.writable) {
             Flush(c);
             if (c.out.empty()) Process(c);
@@ -48,7 +48,7 @@ bool Server::Poll(int timeoutMs, SocketId wake) {
 void Server::Accept() {
     for (SocketId s; (s = m_listener.Accept()) != kNoSocket;) {
         if (m_clients.size() >= kMaxClients) {
-            CloseSocket(s);
+            sim::CloseSocket(s);
             continue;
         }
         auto client = std::make_unique<Client>();
@@ -62,10 +62,10 @@ void Server::Accept() {
 void Server::Receive(Client &client) {
     uint8_t chunk[16384];
     size_t n = 0;
-    switch (simulator::Receive(client.socket, chunk, sizeof chunk, n)) {
-    case Io::Ended: client.dead = true; return;
-    case Io::Again: return;
-    case Io::Done: break;
+    switch (sim::Receive(client.socket, chunk, sizeof chunk, n)) {
+    case sim::Io::Ended: client.dead = true; return;
+    case sim::Io::Again: return;
+    case sim::Io::Done: break;
     }
     client.in.insert(client.in.end(), chunk, chunk + n);
     Process(client);
@@ -113,9 +113,9 @@ void Server::Process(Client &client) {
 void Server::Flush(Client &client) {
     while (!client.out.empty()) {
         size_t n = 0;
-        const Io io = Send(client.socket, client.out.data(), client.out.size(), n);
-        if (io != Io::Done) {
-            if (io == Io::Ended) client.dead = true;
+        const sim::Io io = sim::Send(client.socket, client.out.data(), client.out.size(), n);
+        if (io != sim::Io::Done) {
+            if (io == sim::Io::Ended) client.dead = true;
             return;
         }
         client.out.erase(client.out.begin(), client.out.begin() + std::ptrdiff_t(n));
@@ -125,7 +125,7 @@ void Server::Flush(Client &client) {
 void Server::Drop(Client &client) {
     if (client.handle != nullptr) FT_Close(client.handle);
     client.handle = nullptr;
-    if (client.socket != kNoSocket) CloseSocket(client.socket);
+    if (client.socket != kNoSocket) sim::CloseSocket(client.socket);
     client.socket = kNoSocket;
 }
 // Runs one request on the client's controller through the FT_* function of

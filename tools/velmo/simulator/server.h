@@ -1,12 +1,12 @@
 // The simulator's socket server: a small poll loop over the listening
-// socket and its clients (local_socket.h holds the platform's part). Each client connection may hold one controller
-// open; a connection that ends, or sends a message that can never be valid,
+// socket and its clients (sim/listener.h holds the platform's part). Each
+// client connection may hold one controller open; a connection that ends, or sends a message that can never be valid,
 // is dropped and its controller closed. Nothing a client sends can stop the
 // server or reach another client.
 #pragma once
 
 #include "controllers.h"
-#include "local_socket.h"
+#include "sim/listener.h"
 #include "sim/protocol.h"
 
 #include <chrono>
@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace velmo::simulator {
+
+using sim::kNoSocket;
+using sim::SocketId;
 
 constexpr size_t kMaxClients = 64;
 // How long a new connection that must prove itself may take to do so;
@@ -62,7 +65,7 @@ private:
     void Drop(Client &client);
 
     Controllers &m_controllers;
-    Listener m_listener;
+    sim::Listener m_listener;
     std::vector<std::unique_ptr<Client>> m_clients;
 };
 

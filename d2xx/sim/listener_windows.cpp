@@ -1,4 +1,4 @@
-#include "local_socket.h"
+#include "sim/listener.h"
 
 #include "sim/endpoint.h"
 #include "sim/stream.h"
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <sddl.h>
 
-namespace velmo::simulator {
+namespace velmo::sim {
 namespace {
 
 std::string WindowsError(DWORD code) {
@@ -193,4 +193,4 @@ bool PollSockets(std::vector<PollEntry> &entries, int timeoutMs) {
     return true;
 }
 
-}  // namespace velmo::simulator
+}  // namespace velmo::sim

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace velmo::simulator {
+namespace velmo::sim {
 
 using SocketId = intptr_t;  // a file descriptor, or a Winsock SOCKET
 constexpr SocketId kNoSocket = -1;
@@ -59,4 +59,4 @@ struct PollEntry {
 // interruption by a signal is not a failure).
 bool PollSockets(std::vector<PollEntry> &entries, int timeoutMs);
 
-}  // namespace velmo::simulator
+}  // namespace velmo::sim

@@ -1,7 +1,8 @@
 #include "snapshot.h"
 
-#include "velmo_virtual_axes.h"
-#include "virtual/motion/param_addresses.h"
+#include "velmo/protocol/axis_words.h"
+#include "velmo/protocol/params.h"
+#include "velmo_virtual.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,12 +18,12 @@ struct Flag {
     char letter;
 };
 constexpr Flag kFlags[] = {
-    {vc::kStatusMoving, false, 'M'},          {vc::kStatusJogging, false, 'J'},
-    {vc::kStatusSearching, false, 'S'},       {vc::kStatusOriginKnown, false, 'O'},
-    {vc::kStatusGeared, false, 'G'},          {vc::kErrorPositiveSoftLimit, true, '+'},
-    {vc::kErrorNegativeSoftLimit, true, '-'}, {vc::kErrorPositiveEnd, true, '>'},
-    {vc::kErrorNegativeEnd, true, '<'},       {vc::kErrorOriginNotFound, true, '?'},
-    {vc::kErrorEmergencyStop, true, '!'},
+    {velmo::kStatusMoving, false, 'M'},          {velmo::kStatusJogging, false, 'J'},
+    {velmo::kStatusSearching, false, 'S'},       {velmo::kStatusOriginKnown, false, 'O'},
+    {velmo::kStatusGeared, false, 'G'},          {velmo::kErrorPositiveSoftLimit, true, '+'},
+    {velmo::kErrorNegativeSoftLimit, true, '-'}, {velmo::kErrorPositiveEnd, true, '>'},
+    {velmo::kErrorNegativeEnd, true, '<'},       {velmo::kErrorOriginNotFound, true, '?'},
+    {velmo::kErrorEmergencyStop, true, '!'},
 };
 
 std::string Flags(const AxisView &axis) {
@@ -31,6 +32,13 @@ std::string Flags(const AxisView &axis) {
     return text;
 }
 
+// The words the table and the log show, per axis.
+constexpr int kPos = NamedAddress("pos");        // two words
+constexpr int kCurvel = NamedAddress("curvel");  // two words
+constexpr int kTgpos = NamedAddress("tgpos");    // two words
+constexpr int kStatus = NamedAddress("status");
+constexpr int kError = NamedAddress("error");
+
 }  // namespace
 
 ControllerView Snapshot(const Controllers &controllers, int index, bool open) {
@@ -38,18 +46,16 @@ ControllerView Snapshot(const Controllers &controllers, int index, bool open) {
     // Setting the mode it already has catches the clock up.
     vc::SetClockMode(id, vc::ClockMode::RealTime);
     ControllerView view;
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "VV%06d", index + 1);
-    view.serial = serial;
+    view.serial = controllers.Serial(index);
     view.open = open;
     view.queueWords = vc::CdFifoWords(id, 1);
     for (int a = 0; a < vc::kAxes; ++a) {
         AxisView &axis = view.axes[size_t(a)];
-        axis.position = int32_t(vc::GetParam32(id, a, vc::param::kPos));
-        axis.velocity = int32_t(vc::GetParam32(id, a, vc::param::kCurvel));
-        axis.target = int32_t(vc::GetParam32(id, a, vc::param::kTgpos));
-        axis.status = vc::GetParam(id, a, vc::param::kStatus);
-        axis.error = vc::GetParam(id, a, vc::param::kError);
+        axis.position = int32_t(vc::GetParam32(id, a, kPos));
+        axis.velocity = int32_t(vc::GetParam32(id, a, kCurvel));
+        axis.target = int32_t(vc::GetParam32(id, a, kTgpos));
+        axis.status = vc::GetParam(id, a, kStatus);
+        axis.error = vc::GetParam(id, a, kError);
     }
     return view;
 }

@@ -2,11 +2,14 @@
 // stop signals, the terminal, its environment and replacing a file.
 #pragma once
 
-#include "local_socket.h"
+#include "sim/listener.h"
 
 #include <string>
 
 namespace velmo::simulator {
+
+using sim::kNoSocket;
+using sim::SocketId;
 
 // Catches the requests to stop: SIGINT, SIGTERM and SIGHUP (its terminal
 // closed); on Windows Ctrl-C, Ctrl-Break and the console closing. `wake`

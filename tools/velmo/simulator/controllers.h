@@ -5,6 +5,7 @@
 #include "sim/protocol.h"
 #include "velmo_virtual.h"
 
+#include <string>
 #include <vector>
 
 namespace velmo::simulator {
@@ -17,6 +18,9 @@ public:
 
     int Count() const { return int(m_ids.size()); }
     vc::DeviceId Id(int index) const { return m_ids[size_t(index)]; }
+    // The serial controller `index` was made with, whatever its EEPROM
+    // record has been programmed to since.
+    const std::string &Serial(int index) const { return m_serials[size_t(index)]; }
     // The list a client sees, as the FT_* functions listed it at the last
     // Refresh(): listing every time would enumerate the USB bus for each
     // name, while only an EEPROM program changes them.
@@ -31,6 +35,7 @@ private:
     int DeviceNumber(int index) const;
 
     std::vector<vc::DeviceId> m_ids;
+    std::vector<std::string> m_serials;
     std::vector<sim::ListedController> m_list;
 };
 
