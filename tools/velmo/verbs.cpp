@@ -26,7 +26,7 @@ const std::vector<Verb> &Verbs() {
         {"flash", "flash [-d DEVICE] id|erase|write FILE", "the serial flash: signature, chip erase, program a file",
          kFlashHelp, kDev, 1, 2, FlashVerb, true},
         {"sim", "sim [--controllers N] [--state FILE] [--socket PATH] [--log FILE.csv]",
-         "run virtual controllers for every program of this user", simulator::kSimHelp,
+         "run virtual controllers for every program of this user", simulator::SimHelp(),
          kOptControllers | kOptState | kOptSocket | kOptLog, 0, 0, SimVerb, false},
         {"plot", "plot [--from S] [--to S] [--axes LIST] LOG.csv -o FILE.svg",
          "draw a motion log or velmo watch --csv rows as SVG", plot::kPlotHelp, kOptOutput | kOptWindow | kOptAxes, 1,
