@@ -18,7 +18,7 @@ const std::vector<Verb> &Verbs() {
         {"shell", "shell [-d DEVICE] [-c 0|1]", "an interactive session on one device", kShellHelp, kDev | kOptChannel,
          0, 0, ShellVerb, false},
         {"watch", "watch [-d DEVICE] [-i MS] [-n N] [--csv] NAME[,NAME...] [AXIS...]",
-         "a live table of parameters read on channel 0", kWatchHelp, kDev | kOptInterval | kOptCsv | kOptCount, 1, -1,
+         "a live table of parameters read on channel 0", WatchHelp(), kDev | kOptInterval | kOptCsv | kOptCount, 1, -1,
          WatchVerb, true},
         {"wait", "wait [-d DEVICE] [-m MASK] [-t S] [-i MS] NAME AXIS VALUE", "wait until (value & MASK) == VALUE",
          kWaitHelp, kDev | kOptMask | kOptTimeout | kOptInterval, 3, 3, WaitVerb, true},
