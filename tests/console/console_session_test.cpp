@@ -94,12 +94,24 @@ TEST(WatchTable, FitsTheTerminalsWidth) {
     };
     const Case cases[] = {
         {"one column", {"pos"}, {0}, 80, false, "  time       pos[0]"},
-        {"four names on two axes, 80 wide", {"pos", "curvel", "status", "tgpos"}, {0, 1}, 80, true,
+        {"four names on two axes, 80 wide",
+         {"pos", "curvel", "status", "tgpos"},
+         {0, 1},
+         80,
+         true,
          "  time  axis          pos       curvel         status        tgpos"},
-        {"the same, 200 wide", {"pos", "curvel", "status", "tgpos"}, {0, 1}, 200, false,
+        {"the same, 200 wide",
+         {"pos", "curvel", "status", "tgpos"},
+         {0, 1},
+         200,
+         false,
          "  time       pos[0]       pos[1]    curvel[0]    curvel[1]      status[0]      status[1]     tgpos[0]     "
          "tgpos[1]"},
-        {"a global beside axes", {"pos", "naxis", "tgpos", "curvel", "status"}, {0, 1, 2}, 80, true,
+        {"a global beside axes",
+         {"pos", "naxis", "tgpos", "curvel", "status"},
+         {0, 1, 2},
+         80,
+         true,
          "  time  axis          pos        tgpos       curvel         status           na"},
         {"unknown width", {"pos"}, {0}, 0, false, "  time       pos[0]"},
     };
