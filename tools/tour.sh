@@ -24,7 +24,7 @@ for i in $(seq 100); do
   sleep 0.05
 done
 
-bash tools/velmo/tour.sh "$build"
+bash tools/velmo/console_tour.sh "$build"
 if [ -f dlgdemo/run_demo.sh ]; then
   echo
   bash dlgdemo/run_demo.sh "$build"

@@ -4,7 +4,7 @@
 #include "devices.h"
 #include "interrupt.h"
 #include "trace.h"
-#include "version.h"
+#include "velmodll_version.h"
 
 #include <ostream>
 #include <memory>
@@ -33,12 +33,26 @@ const char kOverviewTail[] =
     "\n"
     "Exit status:\n"
     "  0    everything succeeded\n"
-    "  1    a line, program, flash page or wait failed or timed out\n"
-    "  2    a bad command line, a device that cannot be opened, a file that\n"
-    "       cannot be read, or output that cannot be written\n"
+    "  1    a failure at run time: a device that cannot be opened, a file that\n"
+    "       cannot be read or written, output that cannot be written, a line,\n"
+    "       program, flash page or wait that failed or timed out\n"
+    "  2    a usage error: an unknown verb or option, a bad option value, an\n"
+    "       operand missing or too many; nothing was done\n"
     "  130  stopped by Ctrl-C (after the step in flight and the summary)\n"
     "\n"
     "Run `velmo VERB --help` (or `velmo help VERB`) for the options of one verb.\n";
+
+const char kVersion[] =
+    "velmo " VELMODLL_VERSION_STRING
+    "\n"
+    "The console of the velmodll motion controller library, built with velmodll " VELMODLL_VERSION_STRING ".\n";
+
+const char kHelpHelp[] =
+    "Usage: velmo help [VERB]\n"
+    "  or:  velmo --help [VERB]\n"
+    "\n"
+    "Prints the overview of the verbs, or with VERB the help of that verb (the\n"
+    "same as velmo VERB --help).\n";
 
 bool IsHelp(const std::string &word) { return word == "--help" || word == "-h"; }
 
@@ -54,17 +68,8 @@ std::string Overview() {
     return text + "  help    this overview, or with a VERB its help\n" + kOverviewTail;
 }
 
-int RunVerb(const Verb &verb, const std::vector<std::string> &words, Io &io, const DeviceSource &device, bool inShell) {
-    if ((verb.options & kOptRaw) != 0) {
-        if (!words.empty() && IsHelp(words[0])) {
-            io.out << verb.help;
-            return FlushOut(io) ? kExitOk : kExitUsage;
-        }
-        std::vector<std::string> args = {verb.name};
-        args.insert(args.end(), words.begin(), words.end());
-        const int status = verb.runWords(args, io.out, io.err);
-        return FlushOut(io) || status != kExitOk ? status : kExitUsage;
-    }
+int CallVerb(const Verb &verb, const std::vector<std::string> &words, Streams &io, const DeviceSource &device,
+             bool inShell) {
     Context context{{}, io, {}};
     // In the shell the device is the session's.
     const unsigned allowed = inShell ? verb.options & ~kOptDevice : verb.options;
@@ -74,7 +79,7 @@ int RunVerb(const Verb &verb, const std::vector<std::string> &words, Io &io, con
     }
     if (context.options.help) {
         io.out << VerbHelp(verb);
-        return FlushOut(io) ? kExitOk : kExitUsage;
+        return FlushOut(io) ? kExitOk : kExitFailed;
     }
     const int operands = static_cast<int>(context.options.operands.size());
     if (operands < verb.minOperands || (verb.maxOperands >= 0 && operands > verb.maxOperands)) {
@@ -87,26 +92,31 @@ int RunVerb(const Verb &verb, const std::vector<std::string> &words, Io &io, con
     TraceScope trace(context.options.trace, io.err);
     const int status = verb.run(context);
     // Output that could not be written outweighs a failed line; Ctrl-C stays Ctrl-C.
-    return FlushOut(io) || status == kExitInterrupted ? status : kExitUsage;
+    return FlushOut(io) || status == kExitInterrupted ? status : kExitFailed;
 }
 
-int Run(const std::vector<std::string> &args, Io &io) {
+int Run(const std::vector<std::string> &args, Streams &io) {
     if (args.empty()) {
         io.err << Overview();
         return kExitUsage;
     }
     if (args[0] == "--version") {
-        io.out << VersionText();
-        return FlushOut(io) ? kExitOk : kExitUsage;
+        io.out << kVersion;
+        return FlushOut(io) ? kExitOk : kExitFailed;
     }
     if (IsHelp(args[0]) || args[0] == "help") {
-        const Verb *verb = args.size() > 1 ? FindVerb(args[1]) : nullptr;
-        if (args.size() > 1 && verb == nullptr) {
-            io.err << "velmo help: no verb \"" << args[1] << "\"\n";
+        if (args.size() > 2) {
+            io.err << "velmo help: too many operands\nUsage: velmo help [VERB]\n";
             return kExitUsage;
         }
-        io.out << (verb == nullptr ? Overview() : VerbHelp(*verb));
-        return FlushOut(io) ? kExitOk : kExitUsage;
+        const Verb *verb = args.size() > 1 ? FindVerb(args[1]) : nullptr;
+        const bool helpOfHelp = args.size() > 1 && IsHelp(args[1]);
+        if (args.size() > 1 && verb == nullptr && !helpOfHelp) {
+            io.err << "velmo help: no verb \"" << args[1] << "\"\nTry `velmo --help`.\n";
+            return kExitUsage;
+        }
+        io.out << (helpOfHelp ? kHelpHelp : verb == nullptr ? Overview() : VerbHelp(*verb));
+        return FlushOut(io) ? kExitOk : kExitFailed;
     }
     const Verb *verb = FindVerb(args[0]);
     if (verb == nullptr) {
@@ -119,11 +129,11 @@ int Run(const std::vector<std::string> &args, Io &io) {
         if (device == nullptr) device = std::make_unique<OpenedDevice>(choice, io.err);
         return device->Get();
     };
-    return RunVerb(*verb, words, io, open, false);
+    return CallVerb(*verb, words, io, open, false);
 }
 
 int Run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    Io io{out, err};
+    Streams io{out, err};
     return Run(args, io);
 }
 

@@ -1,6 +1,6 @@
 #include "trace.h"
 
-#include "bus.h"
+#include "velmo/protocol/bus.h"
 #include "velmo_virtual.h"
 
 #include <cstdio>

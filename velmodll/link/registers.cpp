@@ -1,6 +1,6 @@
 // Raw register, FIFO and ROM access, the controller reset and the
 // bit-reversal table.
-#include "link/bus.h"
+#include "link/command_buffer.h"
 #include "link/device_lock.h"
 #include "velmodll.h"
 
