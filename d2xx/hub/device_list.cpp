@@ -30,6 +30,12 @@ std::mutex &TableMutex() {
     return mutex;
 }
 
+std::vector<Backend *> AllBackends() {
+    std::vector<Backend *> backends;
+    for (const auto &r : Backends()) backends.push_back(r.backend);
+    return backends;
+}
+
 std::vector<Entry> ListAll() {
     std::vector<Entry> entries;
     for (const Registered &r : Backends())

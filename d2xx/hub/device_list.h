@@ -19,5 +19,7 @@ std::mutex &TableMutex();
 
 // Call with TableMutex() held.
 std::vector<Entry> ListAll();
+// The backends in list order.
+std::vector<Backend *> AllBackends();
 
 }  // namespace velmo::hub

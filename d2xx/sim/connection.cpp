@@ -26,6 +26,9 @@ bool Connection::ReceiveReply(Kind kind, Reply &reply, Deadline deadline) {
         switch (DecodeReply(m_in, reply, used)) {
         case Decoded::Complete:
             m_in.erase(m_in.begin(), m_in.begin() + std::ptrdiff_t(used));
+            // A simulator that serves all it can answers whatever was
+            // asked with a List reply of kFullStatus.
+            if (reply.kind == Kind::List && reply.status == kFullStatus) reply.kind = kind;
             return reply.kind == kind;
         case Decoded::Bad: return false;
         case Decoded::Incomplete: break;

@@ -1,9 +1,12 @@
 // What the simulator's process needs of its platform besides sockets: the
-// stop signals, the terminal, its environment and replacing a file.
+// stop signals, the terminal, its environment and the state file's
+// temporary file, replacement and lock.
 #pragma once
 
 #include "sim/listener.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace velmo::simulator {
@@ -21,7 +24,28 @@ bool StopRequested();
 // sequences (on Windows, turned on here).
 bool LiveTerminal();
 void SetEnvironment(const char *name, const char *value);
-// Renames `from` to `to`, over any file there; false with errno set.
-bool MoveOver(const std::string &from, const std::string &to);
+// Whether the folder of `path` takes a new file: one is made there and
+// removed again. False with `error` naming the folder and the reason.
+bool FolderTakesFiles(const std::string &path, std::string &error);
+// Writes `bytes` into a new file of this process's own beside `path` (made
+// exclusively under a name of its own, so that no file or link that someone
+// else put there is followed), then renames it over `path`, so a crash
+// while saving leaves the old file whole.
+bool ReplaceFile(const std::string &path, std::span<const uint8_t> bytes, std::string &error);
+
+// An exclusive lock on an existing file for as long as the object lives;
+// another process's Take on the same file fails at once.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+    // False with `error`; `held` tells whether another process holds it.
+    bool Take(const std::string &path, bool &held, std::string &error);
+
+private:
+    intptr_t m_handle = -1;  // a file descriptor, or a Windows HANDLE
+};
 
 }  // namespace velmo::simulator

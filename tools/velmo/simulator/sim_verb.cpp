@@ -17,13 +17,16 @@ const char kSimHelp[] =
     "\n"
     "Runs N virtual controllers (default 1, at most 16) in real time and serves\n"
     "them to every program of this user, which lists them after the real\n"
-    "bridges. On a terminal it shows each axis live; otherwise it is quiet.\n"
+    "bridges. It prints where it serves; on a terminal it then shows each axis\n"
+    "live. A write error of the log is reported at once and makes the stop's\n"
+    "status 1; serving goes on.\n"
     "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it; on Windows Ctrl-C, Ctrl-Break\n"
     "or closing its console.\n"
     "\n"
     "  --controllers N  how many controllers: serials VV000001, VV000002, ...\n"
     "  --state FILE     keep the serial flash and the bridge EEPROM in FILE:\n"
-    "                   loaded at the start, saved at the stop\n"
+    "                   loaded at the start, saved at the stop, locked\n"
+    "                   against a second simulator in between\n"
     "  --socket PATH    where to serve; default $VELMO_SIM, else\n"
     "                   $XDG_RUNTIME_DIR/velmo-sim.sock, else a folder of\n"
     "                   this user's in the temporary folder; on Windows the\n"
@@ -96,7 +99,8 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
 
     Controllers controllers(options.controllers);
     std::string error;
-    if (!options.state.empty() && !LoadState(options.state, controllers, error)) {
+    StateFile state;
+    if (!options.state.empty() && !state.Open(options.state, controllers, error)) {
         err << "velmo sim: " << error << '\n';
         return 2;
     }
@@ -112,6 +116,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         return 2;
     }
 
+    out << "velmo sim: serving " << controllers.Count() << " controller(s) at " << options.socket << '\n' << std::flush;
     const bool live = LiveTerminal();
     const auto start = Clock::now();
     // The log's time is the first controller's device time: the instant of
@@ -127,9 +132,10 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
             for (int i = 0; i < controllers.Count(); ++i) vc::ClearLog(controllers.Id(i));
             if (live)
                 out << "\x1b[H\x1b[2J"
-                    << RenderTable(Snapshots(controllers, server), std::chrono::duration<double>(now - start).count())
+                    << RenderTable(options.socket, Snapshots(controllers, server),
+                                   std::chrono::duration<double>(now - start).count())
                     << std::flush;
-            if (log.IsOpen()) log.Flush();
+            if (!log.Flush(error)) err << "velmo sim: " << error << '\n' << std::flush;
         }
         if (log.IsOpen() && now >= nextLog) {
             // Samples at fixed times; a late one is taken once, not caught up.
@@ -143,9 +149,9 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
     }
 
     server.Stop();
-    if (log.IsOpen()) log.Flush();
-    int status = 0;
-    if (!options.state.empty() && !SaveState(options.state, controllers, error)) {
+    if (!log.Flush(error)) err << "velmo sim: " << error << '\n';
+    int status = log.Failed() ? 1 : 0;
+    if (!options.state.empty() && !state.Save(controllers, error)) {
         err << "velmo sim: " << error << '\n';
         status = 1;
     }
