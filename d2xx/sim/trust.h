@@ -16,8 +16,8 @@ namespace velmo::sim {
 // trust: one line naming the path and the owner. True when it may be
 // trusted, or when nothing is there.
 bool TrustedEndpoint(const std::string &endpoint, std::string &why);
-// Whether the process at the other end of the connected socket runs as
-// this user (POSIX); false with `why`.
+// POSIX: whether the process at the other end of the connected socket runs
+// as this user; false with `why`. (On Windows the key proves the server.)
 bool TrustedPeer(intptr_t socket, const std::string &endpoint, std::string &why);
 
 }  // namespace velmo::sim

@@ -86,7 +86,7 @@ bool FolderTakesFiles(const std::string &path, std::string &error) {
     return true;
 }
 
-bool ReplaceFile(const std::string &path, std::span<const uint8_t> bytes, std::string &error) {
+bool SaveOver(const std::string &path, std::span<const uint8_t> bytes, FileLock &, std::string &error) {
     std::string name;
     const int fd = MakeTemporary(path, name);
     if (fd < 0) {
@@ -127,8 +127,11 @@ bool FileLock::Take(const std::string &path, bool &held, std::string &error) {
     return true;
 }
 
-FileLock::~FileLock() {
+FileLock::~FileLock() { Release(); }
+
+void FileLock::Release() {
     if (m_handle >= 0) ::close(int(m_handle));
+    m_handle = -1;
 }
 
 }  // namespace velmo::simulator

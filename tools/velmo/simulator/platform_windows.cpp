@@ -83,7 +83,7 @@ bool FolderTakesFiles(const std::string &path, std::string &error) {
     return true;
 }
 
-bool ReplaceFile(const std::string &path, std::span<const uint8_t> bytes, std::string &error) {
+bool SaveOver(const std::string &path, std::span<const uint8_t> bytes, FileLock &lock, std::string &error) {
     std::string name;
     const HANDLE file = MakeTemporary(path, name);
     if (file == INVALID_HANDLE_VALUE) {
@@ -100,6 +100,7 @@ bool ReplaceFile(const std::string &path, std::span<const uint8_t> bytes, std::s
         DeleteFileA(name.c_str());
         return false;
     }
+    lock.Release();
     if (!MoveFileExA(name.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = path + ": " + WindowsError(GetLastError());
         DeleteFileA(name.c_str());
@@ -131,8 +132,11 @@ bool FileLock::Take(const std::string &path, bool &held, std::string &error) {
     return true;
 }
 
-FileLock::~FileLock() {
+FileLock::~FileLock() { Release(); }
+
+void FileLock::Release() {
     if (m_handle != -1) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    m_handle = -1;
 }
 
 }  // namespace velmo::simulator

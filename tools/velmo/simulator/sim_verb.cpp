@@ -17,9 +17,9 @@ const char kSimHelp[] =
     "\n"
     "Runs N virtual controllers (default 1, at most 16) in real time and serves\n"
     "them to every program of this user, which lists them after the real\n"
-    "bridges. It prints where it serves; on a terminal it then shows each axis\n"
-    "live. A write error of the log is reported at once and makes the stop's\n"
-    "status 1; serving goes on.\n"
+    "bridges. It says where it serves (on standard error); on a terminal it\n"
+    "then shows each axis live. A write error of the log is reported at once\n"
+    "and makes the stop's status 1; serving goes on.\n"
     "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it; on Windows Ctrl-C, Ctrl-Break\n"
     "or closing its console.\n"
     "\n"
@@ -116,7 +116,9 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         return 2;
     }
 
-    out << "velmo sim: serving " << controllers.Count() << " controller(s) at " << options.socket << '\n' << std::flush;
+    // On standard error, with the other messages: a simulator started with
+    // its output closed serves all the same.
+    err << "velmo sim: serving " << controllers.Count() << " controller(s) at " << options.socket << '\n' << std::flush;
     const bool live = LiveTerminal();
     const auto start = Clock::now();
     // The log's time is the first controller's device time: the instant of

@@ -86,7 +86,7 @@ bool ReadState(const std::string &path, Controllers &controllers, std::string &e
     return true;
 }
 
-bool WriteState(const std::string &path, const Controllers &controllers, std::string &error) {
+bool WriteState(const std::string &path, const Controllers &controllers, FileLock &lock, std::string &error) {
     std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
     PutU32(out, kVersion);
     PutU32(out, uint32_t(controllers.Count()));
@@ -100,7 +100,7 @@ bool WriteState(const std::string &path, const Controllers &controllers, std::st
         PutU32(out, vc::kFlashBytes);
         for (uint32_t a = 0; a < vc::kFlashBytes; ++a) out.push_back(vc::GetFlash(controllers.Id(i), a));
     }
-    return ReplaceFile(path, out, error);
+    return SaveOver(path, out, lock, error);
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ bool StateFile::Open(const std::string &path, Controllers &controllers, std::str
         return false;
     }
     if (!FolderTakesFiles(path, error)) return false;
-    if (!fs::exists(status) && !WriteState(path, controllers, error)) return false;
+    if (!fs::exists(status) && !WriteState(path, controllers, m_lock, error)) return false;
     bool held = false;
     if (!m_lock.Take(path, held, error)) {
         if (held) error = path + ": another simulator uses this state file";
@@ -128,8 +128,8 @@ bool StateFile::Open(const std::string &path, Controllers &controllers, std::str
     return ReadState(path, controllers, error);
 }
 
-bool StateFile::Save(const Controllers &controllers, std::string &error) const {
-    return WriteState(m_path, controllers, error);
+bool StateFile::Save(const Controllers &controllers, std::string &error) {
+    return WriteState(m_path, controllers, m_lock, error);
 }
 
 }  // namespace velmo::simulator

@@ -1,7 +1,7 @@
 // The simulator's state file: what its controllers keep without power (the
 // serial flash and the bridge's EEPROM record), saved when the simulator
 // stops and loaded when it starts. It is written to a new file of its own
-// beside it and renamed over it (platform.h), so a crash while saving leaves
+// beside it and renamed over it (platform.h: SaveOver), so a crash while saving leaves
 // the old state whole.
 //
 // Layout: "VELMOSIM" and a 32-bit version (1), the number of controllers,
@@ -29,8 +29,8 @@ public:
     // keep their state at power-on; those beyond the simulator's count are
     // ignored.
     bool Open(const std::string &path, Controllers &controllers, std::string &error);
-    // Call with no client open.
-    bool Save(const Controllers &controllers, std::string &error) const;
+    // Call with no client open, once, at the stop.
+    bool Save(const Controllers &controllers, std::string &error);
 
 private:
     std::string m_path;
