@@ -44,8 +44,10 @@ bool Connection::Exchange(const Request &request, Reply &reply) {
     m_out.clear();
     EncodeRequest(request, m_out);
     const Deadline deadline = ReplyDeadline();
-    if (m_stream.SendAll(m_out.data(), m_out.size(), deadline) && ReceiveReply(request.kind, reply, deadline))
-        return true;
+    const bool sent = m_stream.SendAll(m_out.data(), m_out.size(), deadline);
+    // A simulator that is full answers and closes without reading, so its
+    // reply may be waiting behind a request it never took.
+    if (ReceiveReply(request.kind, reply, deadline) && (sent || reply.status == kFullStatus)) return true;
     Close();
     return false;
 }
