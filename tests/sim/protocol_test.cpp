@@ -126,7 +126,7 @@ TEST(SimProtocol, ListReplyIsStatusVersionAndControllers) {
     std::vector<uint8_t> bytes;
     EncodeReply(list, bytes);
     EXPECT_EQ(bytes,
-              (std::vector<uint8_t>{19, 0, 0, 0, 0x81, 0, 0, 0, 0, 2, 0, 0, 0, 1, 1, 'D', 2, 'S', '1', 2, 1, 0, 0, 1}));
+              (std::vector<uint8_t>{20, 0, 0, 0, 0x81, 0, 0, 0, 0, 2, 0, 0, 0, 1, 1, 'D', 2, 'S', '1', 2, 1, 0, 0, 1}));
 }
 
 TEST(SimProtocol, EveryShorterPrefixIsIncomplete) {
