@@ -1,5 +1,6 @@
 #include "sim_verb.h"
 
+#include "live_table.h"
 #include "platform.h"
 #include "server.h"
 #include "sim/socket_path.h"
@@ -7,11 +8,12 @@
 #include "state_file.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <ostream>
+#include <string>
 
 namespace velmo::simulator {
 
+<<<<<<< HEAD
 const char kSimHelp[] =
     "usage: velmo sim [--controllers N] [--state FILE] [--socket PATH] [--log FILE.csv]\n"
     "\n"
@@ -34,46 +36,28 @@ const char kSimHelp[] =
     "                   %LOCALAPPDATA%\\Velmo\\sim.endpoint\n"
     "  --log FILE.csv   record time, position and velocity of every axis,\n"
     "                   100 times a second (draw it with velmo plot)\n";
+=======
+const char *SimHelp() {
+    static const std::string help =
+        "Runs N virtual controllers (default 1, at most 16) in real time and serves\n"
+        "them to every program of this user, which lists them after the real\n"
+        "bridges. On a terminal it shows every axis live, in a table redrawn in\n"
+        "place and fitted to the terminal; on one that cannot move its cursor\n"
+        "(TERM=dumb) a plain line per controller when it changes; otherwise it is\n"
+        "quiet. SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it (and saves the state\n"
+        "with --state); on Windows Ctrl-C, Ctrl-Break or closing its console.\n"
+        "\n"
+        "The table's flags, a letter where the bit is set and a dot where not:\n" +
+        FlagLegend();
+    return help.c_str();
+}
+>>>>>>> main
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kTablePeriod = std::chrono::milliseconds(250);
 constexpr auto kLogPeriod = std::chrono::milliseconds(10);
-
-struct Options {
-    int controllers = 1;
-    std::string state;
-    std::string socket;
-    std::string log;
-};
-
-bool Parse(const std::vector<std::string> &args, Options &options, std::ostream &err) {
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (i + 1 >= args.size() || (a != "--controllers" && a != "--state" && a != "--socket" && a != "--log")) {
-            err << "velmo sim: unknown or incomplete option \"" << a << "\"\n";
-            return false;
-        }
-        const std::string &value = args[++i];
-        if (a == "--controllers") {
-            char *end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 1 || n > long(sim::kMaxControllers)) {
-                err << "velmo sim: --controllers takes 1 to " << sim::kMaxControllers << ", not \"" << value << "\"\n";
-                return false;
-            }
-            options.controllers = int(n);
-        } else if (a == "--state") {
-            options.state = value;
-        } else if (a == "--socket") {
-            options.socket = value;
-        } else {
-            options.log = value;
-        }
-    }
-    return true;
-}
 
 std::vector<ControllerView> Snapshots(const Controllers &controllers, const Server &server) {
     std::vector<ControllerView> views;
@@ -83,9 +67,8 @@ std::vector<ControllerView> Snapshots(const Controllers &controllers, const Serv
 
 }  // namespace
 
-int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    Options options;
-    if (!Parse(args, options, err)) return 2;
+int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
+    SimOptions options = given;
     if (options.socket.empty()) {
         if (const auto path = sim::SocketPathFromEnvironment()) options.socket = *path;
         if (options.socket.empty()) options.socket = sim::DefaultSocketPath();
@@ -116,10 +99,14 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         return 2;
     }
 
+<<<<<<< HEAD
     // On standard error, with the other messages: a simulator started with
     // its output closed serves all the same.
     err << "velmo sim: serving " << controllers.Count() << " controller(s) at " << options.socket << '\n' << std::flush;
     const bool live = LiveTerminal();
+=======
+    LiveDisplay display(out, OutputTerminal(), !options.state.empty());
+>>>>>>> main
     const auto start = Clock::now();
     // The log's time is the first controller's device time: the instant of
     // the state each row shows, to the servo tick.
@@ -132,12 +119,17 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
             while (nextTable <= now) nextTable += kTablePeriod;
             // Nobody reads the transfer logs here; keep them from growing.
             for (int i = 0; i < controllers.Count(); ++i) vc::ClearLog(controllers.Id(i));
+<<<<<<< HEAD
             if (live)
                 out << "\x1b[H\x1b[2J"
                     << RenderTable(options.socket, Snapshots(controllers, server),
                                    std::chrono::duration<double>(now - start).count())
                     << std::flush;
             if (!log.Flush(error)) err << "velmo sim: " << error << '\n' << std::flush;
+=======
+            display.Show(Snapshots(controllers, server), std::chrono::duration<double>(now - start).count());
+            if (log.IsOpen()) log.Flush();
+>>>>>>> main
         }
         if (log.IsOpen() && now >= nextLog) {
             // Samples at fixed times; a late one is taken once, not caught up.
@@ -157,7 +149,7 @@ int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream
         err << "velmo sim: " << error << '\n';
         status = 1;
     }
-    if (live) out << "velmo sim: stopped\n";
+    display.Stopped();
     return status;
 }
 

@@ -3,12 +3,19 @@
 
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 namespace velmo::simulator {
 
-extern const char kSimHelp[];
-// `args` starts with the verb.
-int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+struct SimOptions {
+    int controllers = 1;  // 1 to 16
+    std::string state;    // empty: none
+    std::string socket;   // empty: the default
+    std::string log;      // empty: none
+};
+
+// What `velmo sim --help` says after its usage line, with the legend of
+// the table's flags; the options follow it.
+const char *SimHelp();
+int RunSim(const SimOptions &options, std::ostream &out, std::ostream &err);
 
 }  // namespace velmo::simulator

@@ -1,6 +1,5 @@
 #include "snapshot.h"
 
-#include "velmo/protocol/axis_words.h"
 #include "velmo/protocol/params.h"
 #include "velmo_virtual.h"
 
@@ -10,27 +9,6 @@
 
 namespace velmo::simulator {
 namespace {
-
-// The status and error bits as the table shows them, one letter each.
-struct Flag {
-    uint16_t bit;
-    bool error;
-    char letter;
-};
-constexpr Flag kFlags[] = {
-    {velmo::kStatusMoving, false, 'M'},          {velmo::kStatusJogging, false, 'J'},
-    {velmo::kStatusSearching, false, 'S'},       {velmo::kStatusOriginKnown, false, 'O'},
-    {velmo::kStatusGeared, false, 'G'},          {velmo::kErrorPositiveSoftLimit, true, '+'},
-    {velmo::kErrorNegativeSoftLimit, true, '-'}, {velmo::kErrorPositiveEnd, true, '>'},
-    {velmo::kErrorNegativeEnd, true, '<'},       {velmo::kErrorOriginNotFound, true, '?'},
-    {velmo::kErrorEmergencyStop, true, '!'},
-};
-
-std::string Flags(const AxisView &axis) {
-    std::string text;
-    for (const Flag &f : kFlags) text += ((f.error ? axis.error : axis.status) & f.bit) ? f.letter : '.';
-    return text;
-}
 
 // The words the table and the log show, per axis.
 constexpr int kPos = NamedAddress("pos");        // two words
@@ -60,6 +38,7 @@ ControllerView Snapshot(const Controllers &controllers, int index, bool open) {
     return view;
 }
 
+<<<<<<< HEAD
 std::string RenderTable(const std::string &endpoint, const std::vector<ControllerView> &views, double seconds) {
     std::string text = "velmo sim at " + endpoint;
     char line[160];
@@ -84,6 +63,8 @@ MotionLog::~MotionLog() {
     if (m_file != nullptr) std::fclose(m_file);
 }
 
+=======
+>>>>>>> main
 bool MotionLog::Open(const std::string &path, const std::vector<ControllerView> &views, std::string &error) {
     m_file = std::fopen(path.c_str(), "w");
     if (m_file == nullptr) {

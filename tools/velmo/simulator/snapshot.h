@@ -1,5 +1,5 @@
-// What the simulator shows of its controllers: a snapshot of every axis,
-// the live terminal table drawn from it and the CSV motion log.
+// What the simulator shows of its controllers: a snapshot of every axis
+// (drawn by live_table.h) and the CSV motion log.
 #pragma once
 
 #include "controllers.h"
@@ -30,10 +30,13 @@ struct ControllerView {
 // clock, as at an FT_* call, so axes move on while no client asks.
 ControllerView Snapshot(const Controllers &controllers, int index, bool open);
 
+<<<<<<< HEAD
 // The live table under a line naming the endpoint, one row per axis; ends
 // with a line feed.
 std::string RenderTable(const std::string &endpoint, const std::vector<ControllerView> &views, double seconds);
 
+=======
+>>>>>>> main
 // The motion log: a header row, then one row per sample with the time in
 // seconds and every axis's position and velocity, columns named
 // "SERIAL axis N pos" and "SERIAL axis N vel".
