@@ -154,7 +154,7 @@ TEST_F(ClientTrust, AFolderOrSocketOfAnotherUserIsNotUsed) {
         EXPECT_EQ(list.status, 0) << c.name;
         EXPECT_EQ(list.text, "no devices\n" + why) << c.name;
         const Output exec = RunVelmo({"exec", "wr tgpos 4711"}, {{"VELMO_SIM", m_socket}});
-        EXPECT_EQ(exec.status, 2) << c.name;
+        EXPECT_EQ(exec.status, 1) << c.name;
         EXPECT_EQ(exec.text, "velmo: cannot open device 0: 6 RC_NOT_FOUND (no such device)\n" + why) << c.name;
         ::chown(folder.c_str(), 0, 0);
         ::chmod(folder.c_str(), 0700);
@@ -177,7 +177,7 @@ TEST_F(ClientTrust, AServerOfAnotherUserIsToldNothing) {
     const Output list = RunVelmo({"list"}, {{"VELMO_SIM", m_socket}});
     EXPECT_EQ(list.text, "no devices\n" + why);
     const Output exec = RunVelmo({"exec", "wr tgpos 4711"}, {{"VELMO_SIM", m_socket}});
-    EXPECT_EQ(exec.status, 2);
+    EXPECT_EQ(exec.status, 1);
     EXPECT_EQ(exec.text, "velmo: cannot open device 0: 6 RC_NOT_FOUND (no such device)\n" + why);
     int connections = 0;
     uint32_t bytes = 0;
@@ -232,7 +232,7 @@ TEST_F(ServerLimits, AClientBeyondTheLimitIsToldTheSimulatorIsFull) {
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.text, "no devices\nvelmo: the simulator at " + m_socket + " is full\n");
     const Output exec = RunVelmo({"exec", "rd pos 0"}, {{"VELMO_SIM", m_socket}});
-    EXPECT_EQ(exec.status, 2);
+    EXPECT_EQ(exec.status, 1);
     EXPECT_EQ(exec.text, "velmo: cannot open device 0: 6 RC_NOT_FOUND (no such device)\nvelmo: the simulator at " +
                              m_socket + " is full\n");
 
@@ -270,7 +270,7 @@ TEST_F(ServerLimits, AControllerHeldByAnotherProgramIsInUse) {
     for (const std::vector<std::string> &args :
          {std::vector<std::string>{"exec", "rd pos 0"}, {"exec", "-d", "0", "rd pos 0"}}) {
         const Output exec = RunVelmo(args, {{"VELMO_SIM", m_socket}});
-        EXPECT_EQ(exec.status, 2);
+        EXPECT_EQ(exec.status, 1);
         EXPECT_EQ(exec.text.rfind("velmo: cannot open device ", 0), 0u) << exec.text;
         EXPECT_NE(exec.text.find(": in use by another program\n"), std::string::npos) << exec.text;
         EXPECT_EQ(exec.text.find("udev"), std::string::npos) << exec.text;

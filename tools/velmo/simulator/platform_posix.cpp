@@ -7,11 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-<<<<<<< HEAD
 #include <sys/file.h>
-=======
 #include <sys/ioctl.h>
->>>>>>> main
 #include <unistd.h>
 #include <vector>
 

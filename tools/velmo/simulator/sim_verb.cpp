@@ -13,30 +13,6 @@
 
 namespace velmo::simulator {
 
-<<<<<<< HEAD
-const char kSimHelp[] =
-    "usage: velmo sim [--controllers N] [--state FILE] [--socket PATH] [--log FILE.csv]\n"
-    "\n"
-    "Runs N virtual controllers (default 1, at most 16) in real time and serves\n"
-    "them to every program of this user, which lists them after the real\n"
-    "bridges. It says where it serves (on standard error); on a terminal it\n"
-    "then shows each axis live. A write error of the log is reported at once\n"
-    "and makes the stop's status 1; serving goes on.\n"
-    "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it; on Windows Ctrl-C, Ctrl-Break\n"
-    "or closing its console.\n"
-    "\n"
-    "  --controllers N  how many controllers: serials VV000001, VV000002, ...\n"
-    "  --state FILE     keep the serial flash and the bridge EEPROM in FILE:\n"
-    "                   loaded at the start, saved at the stop, locked\n"
-    "                   against a second simulator in between\n"
-    "  --socket PATH    where to serve; default $VELMO_SIM, else\n"
-    "                   $XDG_RUNTIME_DIR/velmo-sim.sock, else a folder of\n"
-    "                   this user's in the temporary folder; on Windows the\n"
-    "                   endpoint file (port and key), default\n"
-    "                   %LOCALAPPDATA%\\Velmo\\sim.endpoint\n"
-    "  --log FILE.csv   record time, position and velocity of every axis,\n"
-    "                   100 times a second (draw it with velmo plot)\n";
-=======
 const char *SimHelp() {
     static const std::string help =
         "Runs N virtual controllers (default 1, at most 16) in real time and serves\n"
@@ -46,12 +22,13 @@ const char *SimHelp() {
         "(TERM=dumb) a plain line per controller when it changes; otherwise it is\n"
         "quiet. SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it (and saves the state\n"
         "with --state); on Windows Ctrl-C, Ctrl-Break or closing its console.\n"
+        "It says where it serves on standard error when it starts. A write error\n"
+        "of the log is told at once; it serves on, and its stop ends with status 1.\n"
         "\n"
         "The table's flags, a letter where the bit is set and a dot where not:\n" +
         FlagLegend();
     return help.c_str();
 }
->>>>>>> main
 
 namespace {
 
@@ -99,14 +76,10 @@ int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
         return 2;
     }
 
-<<<<<<< HEAD
     // On standard error, with the other messages: a simulator started with
     // its output closed serves all the same.
     err << "velmo sim: serving " << controllers.Count() << " controller(s) at " << options.socket << '\n' << std::flush;
-    const bool live = LiveTerminal();
-=======
     LiveDisplay display(out, OutputTerminal(), !options.state.empty());
->>>>>>> main
     const auto start = Clock::now();
     // The log's time is the first controller's device time: the instant of
     // the state each row shows, to the servo tick.
@@ -119,17 +92,8 @@ int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
             while (nextTable <= now) nextTable += kTablePeriod;
             // Nobody reads the transfer logs here; keep them from growing.
             for (int i = 0; i < controllers.Count(); ++i) vc::ClearLog(controllers.Id(i));
-<<<<<<< HEAD
-            if (live)
-                out << "\x1b[H\x1b[2J"
-                    << RenderTable(options.socket, Snapshots(controllers, server),
-                                   std::chrono::duration<double>(now - start).count())
-                    << std::flush;
-            if (!log.Flush(error)) err << "velmo sim: " << error << '\n' << std::flush;
-=======
             display.Show(Snapshots(controllers, server), std::chrono::duration<double>(now - start).count());
-            if (log.IsOpen()) log.Flush();
->>>>>>> main
+            if (!log.Flush(error)) err << "velmo sim: " << error << '\n' << std::flush;
         }
         if (log.IsOpen() && now >= nextLog) {
             // Samples at fixed times; a late one is taken once, not caught up.

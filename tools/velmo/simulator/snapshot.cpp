@@ -38,33 +38,10 @@ ControllerView Snapshot(const Controllers &controllers, int index, bool open) {
     return view;
 }
 
-<<<<<<< HEAD
-std::string RenderTable(const std::string &endpoint, const std::vector<ControllerView> &views, double seconds) {
-    std::string text = "velmo sim at " + endpoint;
-    char line[160];
-    std::snprintf(line, sizeof line, ": %zu controller(s), %.1f s; Ctrl-C stops and saves\n", views.size(), seconds);
-    text += line;
-    for (const ControllerView &v : views) {
-        std::snprintf(line, sizeof line, "\n%s  %s  queue %d words\n", v.serial.c_str(), v.open ? "open" : "free",
-                      v.queueWords);
-        text += line;
-        text += "axis    position    velocity      target  MJSOG+-><?!\n";
-        for (int a = 0; a < vc::kAxes; ++a) {
-            const AxisView &axis = v.axes[size_t(a)];
-            std::snprintf(line, sizeof line, "%4d %11d %11d %11d  %s\n", a, axis.position, axis.velocity, axis.target,
-                          Flags(axis).c_str());
-            text += line;
-        }
-    }
-    return text;
-}
-
 MotionLog::~MotionLog() {
     if (m_file != nullptr) std::fclose(m_file);
 }
 
-=======
->>>>>>> main
 bool MotionLog::Open(const std::string &path, const std::vector<ControllerView> &views, std::string &error) {
     m_file = std::fopen(path.c_str(), "w");
     if (m_file == nullptr) {

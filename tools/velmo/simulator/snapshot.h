@@ -30,13 +30,6 @@ struct ControllerView {
 // clock, as at an FT_* call, so axes move on while no client asks.
 ControllerView Snapshot(const Controllers &controllers, int index, bool open);
 
-<<<<<<< HEAD
-// The live table under a line naming the endpoint, one row per axis; ends
-// with a line feed.
-std::string RenderTable(const std::string &endpoint, const std::vector<ControllerView> &views, double seconds);
-
-=======
->>>>>>> main
 // The motion log: a header row, then one row per sample with the time in
 // seconds and every axis's position and velocity, columns named
 // "SERIAL axis N pos" and "SERIAL axis N vel".
