@@ -36,6 +36,11 @@ std::vector<Backend *> AllBackends() {
     return backends;
 }
 
+// Backends() is complete before any FT_* call, so no lock is needed here.
+void GiveStray(const Transfer &transfer) {
+    for (const Registered &r : Backends()) r.backend->RecordStray(transfer);
+}
+
 std::vector<Entry> ListAll() {
     std::vector<Entry> entries;
     for (const Registered &r : Backends())

@@ -22,4 +22,7 @@ std::vector<Entry> ListAll();
 // The backends in list order.
 std::vector<Backend *> AllBackends();
 
+// Hands the record of a stray call to every backend (no lock needed).
+void GiveStray(const Transfer &transfer);
+
 }  // namespace velmo::hub
