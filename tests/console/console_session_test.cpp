@@ -7,6 +7,8 @@
 #include "interrupt_harness.h"
 #include "velmo_d2xx_record.h"
 
+#include <algorithm>
+
 namespace velmo::console {
 namespace {
 
@@ -133,6 +135,13 @@ TEST(WatchTable, FitsTheTerminalsWidth) {
         EXPECT_EQ(rows.size(), c.perAxis ? c.axes.size() : 1u) << c.name;
         for (const std::string &row : rows) EXPECT_LT(row.size(), size_t(table.Width())) << c.name << ": " << row;
     }
+}
+
+TEST(ShellCompletion, OffersEveryNameOnce) {
+    std::vector<std::string> names = AllNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "pos"), names.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name twice";
 }
 
 TEST(WatchTable, StatusAndErrorShowTheirFlags) {
