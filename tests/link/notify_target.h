@@ -19,7 +19,7 @@ inline std::ostream &operator<<(std::ostream &out, const Note &n) {
 
 class NotifyTarget {
 public:
-    NotifyTarget();  // fails the test when the target cannot be made
+    NotifyTarget();  // a failure of the test when the target cannot be made
     ~NotifyTarget();
     NotifyTarget(const NotifyTarget &) = delete;
     NotifyTarget &operator=(const NotifyTarget &) = delete;
@@ -33,7 +33,7 @@ public:
 #if defined(_WIN32)
     void *m_window = nullptr;  // HWND
 #else
-    int m_fds[2] = {-1, -1};   // read end, write end (the target)
+    int m_fds[2] = {-1, -1};  // read end, write end (the target)
 #endif
 };
 

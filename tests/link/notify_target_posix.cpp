@@ -10,7 +10,11 @@
 namespace velmo::test {
 
 NotifyTarget::NotifyTarget() {
-    ASSERT_EQ(pipe(m_fds), 0);
+    if (pipe(m_fds) != 0) {
+        ADD_FAILURE() << "no pipe";
+        m_fds[0] = m_fds[1] = -1;
+        return;
+    }
     fcntl(m_fds[0], F_SETFL, fcntl(m_fds[0], F_GETFL) | O_NONBLOCK);
 }
 

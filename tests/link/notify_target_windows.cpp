@@ -16,7 +16,7 @@ NotifyTarget::NotifyTarget() {
     RegisterClassA(&windowClass);  // fails harmlessly when already registered
     m_window = CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                windowClass.hInstance, nullptr);
-    ASSERT_NE(m_window, nullptr);
+    EXPECT_NE(m_window, nullptr);
 }
 
 NotifyTarget::~NotifyTarget() {
