@@ -2,10 +2,11 @@
 // socket and its clients (sim/listener.h holds the platform's part). Each
 // turn serves each client at most one request, or a piece of a long write,
 // starting one client further each turn, so that busy clients get even
-// shares. Each
-// client connection may hold one controller open; a connection that ends, or sends a message that can never be valid,
-// is dropped and its controller closed. Nothing a client sends can stop the
-// server or reach another client.
+// shares. Each client connection may hold one controller open; a
+// connection that ends is served what it sent, one that sends a message
+// that can never be valid is not; then it is dropped and its controller
+// closed. Nothing a client sends can stop the server or reach another
+// client.
 #pragma once
 
 #include "controllers.h"
@@ -22,11 +23,13 @@ namespace velmo::simulator {
 using sim::kNoSocket;
 using sim::SocketId;
 
+// Clients served at once; a connection beyond them gets one reply of
+// status sim::kFullStatus and is closed.
 constexpr size_t kMaxClients = 64;
-// How long a new connection that must prove itself may take to do so;
-// one that holds a place without a proof is dropped after it.
-constexpr auto kAdmissionTime = std::chrono::seconds(2);
-constexpr size_t kBacklogBytes = size_t(1) << 20;
+// How long a new connection may take to send its first request (on Windows
+// its proof first): one that holds a place without asking anything is
+// dropped after it, so idle connections cannot keep clients out.
+constexpr auto kFirstRequestTime = std::chrono::seconds(2);
 // The most bytes of a write one turn passes to a controller: a client's
 // long writes take turns with the other clients' requests, as a bridge
 // moves them in packets, so that they slow no one else's exchange much.
@@ -55,7 +58,8 @@ public:
 private:
     struct Client {
         SocketId socket = kNoSocket;
-        bool admitted = false;  // it has proved itself (Listener::Admit)
+        bool admitted = false;   // it has proved itself (Listener::Admit)
+        bool requested = false;  // it has sent a request
         std::chrono::steady_clock::time_point accepted;
         std::vector<uint8_t> in;
         std::vector<uint8_t> out;  // replies not yet taken by the client
@@ -70,6 +74,7 @@ private:
         sim::Reply reply;
     };
     void Accept();
+    void TurnAway(SocketId socket);
     void Receive(Client &client);
     // One turn's work of the client: a piece of its write, or one request.
     void Step(Client &client);
