@@ -1,5 +1,6 @@
 #include "sim/endpoint.h"
 #include "sim/stream.h"
+#include "sim/trust.h"
 #include "sim/winsock.h"
 
 #include <winsock2.h>
@@ -63,8 +64,9 @@ void Stream::Close() {
 
 bool Stream::Open(const std::string &endpoint, Deadline deadline) {
     Close();
+    m_refusal.clear();
     Endpoint target;
-    if (!WinsockStarted() || !ReadEndpointFile(endpoint, target)) return false;
+    if (!TrustedEndpoint(endpoint, m_refusal) || !WinsockStarted() || !ReadEndpointFile(endpoint, target)) return false;
     const SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
     if (s == INVALID_SOCKET) return false;
     m_socket = intptr_t(s);

@@ -10,15 +10,20 @@ const char kListHelp[] =
     "Prints the devices the driver lists, one a line: index, description and\n"
     "serial number. The index or the description chooses a device for the other\n"
     "verbs (-d). Real bridges come first, then the controllers of a running\n"
-    "simulator, then virtual controllers.\n";
+    "simulator, then virtual controllers. A simulator's controller that another\n"
+    "program holds is marked \"in use\"; a simulator that is full, or that this\n"
+    "user must not trust, is named with the reason on standard error.\n";
 
 int ListVerb(Context &context) {
     std::vector<DeviceEntry> devices;
-    if (!ListDevices(devices, context.io.err)) return kExitFailed;
+    std::vector<std::string> problems;
+    if (!ListDevices(devices, problems, context.io.err)) return kExitFailed;
     if (devices.empty()) context.io.out << "no devices\n";
     for (const DeviceEntry &device : devices) {
-        context.io.out << device.index << "  " << device.description << "  " << device.serial << '\n';
+        context.io.out << device.index << "  " << device.description << "  " << device.serial
+                       << (device.inUse ? "  in use" : "") << '\n';
     }
+    for (const std::string &problem : problems) context.io.err << "velmo: " << problem << '\n';
     return kExitOk;
 }
 

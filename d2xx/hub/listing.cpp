@@ -1,0 +1,16 @@
+// ListDevicesNow: the device list with what FT_ListDevices cannot carry.
+#include "hub/device_list.h"
+#include "velmo_d2xx_listing.h"
+
+namespace velmo::d2xx {
+
+Listing ListDevicesNow() {
+    std::lock_guard<std::mutex> lock(hub::TableMutex());
+    Listing listing;
+    for (const hub::Entry &e : hub::ListAll()) listing.inUse.push_back(e.device.inUse);
+    for (hub::Backend *backend : hub::AllBackends())
+        if (std::string problem = backend->Problem(); !problem.empty()) listing.problems.push_back(problem);
+    return listing;
+}
+
+}  // namespace velmo::d2xx
