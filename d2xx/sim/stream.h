@@ -23,8 +23,8 @@ public:
     // Windows the endpoint file) by the deadline, or when what is there may
     // not be trusted (sim/trust.h): Refusal() then says why.
     bool Open(const std::string &endpoint, Deadline deadline);
-    // Why the last Open did not talk to what it found; empty when it found
-    // nothing or connected.
+    // Why the last Open did not talk to what it found (or, on Windows, that
+    // the simulator there is full); empty when it found nothing or connected.
     const std::string &Refusal() const { return m_refusal; }
     bool SendAll(const uint8_t *bytes, size_t size, Deadline deadline);
     // Waits for some bytes and takes up to `size` of them: their number, or

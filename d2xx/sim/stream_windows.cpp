@@ -1,4 +1,5 @@
 #include "sim/endpoint.h"
+#include "sim/protocol.h"
 #include "sim/stream.h"
 #include "sim/trust.h"
 #include "sim/winsock.h"
@@ -81,6 +82,11 @@ bool Stream::Open(const std::string &endpoint, Deadline deadline) {
     for (size_t n = 1; ok && got < kProofBytes && n > 0; got += n)
         n = Receive(proof + got, kProofBytes - got, deadline);
     if (!ok || got != kProofBytes || !SameProof(proof, target.ServerProof())) {
+        // A simulator that is full answers before the proof, and closes.
+        Reply full;
+        size_t used = 0;
+        if (DecodeReply(std::span(proof, got), full, used) == Decoded::Complete && full.status == kFullStatus)
+            m_refusal = "the simulator at " + endpoint + " is full";
         Close();
         return false;
     }
