@@ -10,17 +10,24 @@
 namespace velmo::sim {
 namespace {
 
-// The user this process runs as.
-std::vector<uint8_t> ThisUser() {
-    std::vector<uint8_t> user;
+// The SIDs that own what this process makes: its user, and the token's
+// default owner (for an elevated administrator the Administrators group).
+std::vector<std::vector<uint8_t>> OwnSids() {
+    std::vector<std::vector<uint8_t>> sids;
     HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return user;
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    user.resize(size);
-    if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size)) user.clear();
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return sids;
+    for (const TOKEN_INFORMATION_CLASS what : {TokenUser, TokenOwner}) {
+        DWORD size = 0;
+        GetTokenInformation(token, what, nullptr, 0, &size);
+        std::vector<uint8_t> info(size);
+        if (size == 0 || !GetTokenInformation(token, what, info.data(), size, &size)) continue;
+        const PSID sid = what == TokenUser ? reinterpret_cast<const TOKEN_USER *>(info.data())->User.Sid
+                                           : reinterpret_cast<const TOKEN_OWNER *>(info.data())->Owner;
+        const auto *bytes = static_cast<const uint8_t *>(sid);
+        sids.emplace_back(bytes, bytes + GetLengthSid(sid));
+    }
     CloseHandle(token);
-    return user;
+    return sids;
 }
 
 // "user DOMAIN\NAME", or the SID's text when the name is unknown.
@@ -39,18 +46,19 @@ std::string UserName(PSID sid) {
     return result;
 }
 
-// Whether `path` belongs to this user; else its owner's name in `owner`.
-// True when the owner cannot be read (no such path, or a file system that
-// keeps no owners): there is then nobody else's to tell of.
+// Whether `path` belongs to this user; else who owns it in `owner`. A file
+// system that keeps no owners (FAT) gives none, which is taken as this
+// user's; an owner that cannot be read is not.
 bool Owned(const std::string &path, std::string &owner) {
     PSID sid = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &sid, nullptr, nullptr, nullptr,
-                              &descriptor) != ERROR_SUCCESS)
-        return true;
-    const std::vector<uint8_t> me = ThisUser();
-    const bool mine =
-        sid == nullptr || (!me.empty() && EqualSid(sid, reinterpret_cast<const TOKEN_USER *>(me.data())->User.Sid));
+                              &descriptor) != ERROR_SUCCESS) {
+        owner = "an owner that cannot be read";
+        return false;
+    }
+    bool mine = sid == nullptr;
+    for (std::vector<uint8_t> &own : OwnSids()) mine = mine || EqualSid(sid, own.data());
     if (!mine) owner = UserName(sid);
     LocalFree(descriptor);
     return mine;

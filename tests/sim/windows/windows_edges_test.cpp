@@ -1,12 +1,15 @@
-// The simulator's edges on Windows: a client beyond the limit is told the
-// simulator is full, a proven connection that never asks loses its place,
-// and the state file is checked and locked before anything is served.
+// The simulator's edges on Windows: the endpoint file's folder must be the
+// user's own, a client beyond the limit is told the simulator is full, a proven connection that never asks loses its
+// place, and the state file is checked and locked before anything is served.
 #include "../message_bytes.h"
 #include "sim/endpoint.h"
 #include "sim/protocol.h"
 #include "sim_process.h"
 
 #include <gtest/gtest.h>
+
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <fstream>
 #include <memory>
@@ -92,6 +95,31 @@ TEST_F(WindowsSimEdges, AProvenConnectionThatNeverAsksLosesItsPlace) {
     Proven idle(m_key);
     EXPECT_EQ(idle.Take(sim::kProofBytes).size(), sim::kProofBytes);
     EXPECT_TRUE(idle.Closed());
+}
+
+// The endpoint file's folder made another user's (here the system's): the
+// client reads no key from it and says why.
+TEST_F(WindowsSimEdges, AFolderOfAnotherUserIsNotUsed) {
+    PSID system = nullptr;
+    ASSERT_TRUE(ConvertStringSidToSidA("S-1-5-18", &system));
+    SetNamedSecurityInfoA(const_cast<char *>(m_folder.Path().c_str()), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                          system, nullptr, nullptr, nullptr);
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const bool set = GetNamedSecurityInfoA(m_folder.Path().c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                                           nullptr, nullptr, nullptr, &descriptor) == ERROR_SUCCESS &&
+                     owner != nullptr && EqualSid(owner, system);
+    LocalFree(descriptor);
+    LocalFree(system);
+    // Wine, for one, gives every file the same owner.
+    if (!set) GTEST_SKIP() << "this system keeps no other owner for the folder";
+    const VelmoRun list = RunVelmo({"list"});
+    EXPECT_EQ(list.status, 0u);
+    EXPECT_EQ(list.text.rfind("no devices\nvelmo: the simulator at " + m_endpoint + " is not used: its folder " +
+                                  m_folder.Path() + " belongs to user ",
+                              0),
+              0u)
+        << list.text;
 }
 
 TEST(WindowsSimStateFile, IsCheckedAndLockedBeforeAnythingIsServed) {
