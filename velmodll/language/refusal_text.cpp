@@ -151,12 +151,13 @@ void UnknownOperation(Text &out, const Refusal &why) {
 
 void PrefixNotAllowed(Text &out, const Refusal &why) {
     out << why.operation << " cannot follow a condition; after IF or @ come only";
-    const char *separator = " ";
+    int last = 0;
     for (int i = 0; i < OperationCount(); ++i) {
-        if (OperationAt(i).prefixable) {
-            out << separator << OperationAt(i).name;
-            separator = ", ";
-        }
+        if (OperationAt(i).prefixable) last = i;
+    }
+    for (int i = 0, listed = 0; i <= last; ++i) {
+        if (!OperationAt(i).prefixable) continue;
+        out << (listed++ == 0 ? " " : i == last ? " and " : ", ") << OperationAt(i).name;
     }
 }
 
@@ -170,7 +171,8 @@ void UnknownCondition(Text &out, const Refusal &why) {
 
 // "instruction 2 (SUB32), operand 1: " before the reason of an instruction.
 void StatementContext(Text &out, const Refusal &why) {
-    if (!why.program || why.statement == 0) return;
+    const bool unended = why.kind == RefusalKind::MissingToken && why.expected == Expected::Instruction;
+    if (!why.program || why.statement == 0 || unended) return;
     out << "instruction " << why.statement;
     if (why.operation[0] != '\0' && why.hint == Hint::None) out << " (" << why.operation << ")";
     if (why.valueNumber > 0 && why.kind != RefusalKind::MissingToken) out << ", operand " << why.valueNumber;
