@@ -1,6 +1,7 @@
 // The program's dialogs over the real library and a virtual controller on
 // its manual clock: search, connect, limits, origin, teach, export, run,
 // stop and disconnect, checked against the controller's own memory.
+#include "default_controller.h"
 #include "dialog_fixture.h"
 #include "library_table.h"
 #include "messages.h"
@@ -60,9 +61,7 @@ std::vector<std::string> Frames(vc::DeviceId id) {
 class EndToEndTest : public ::testing::Test {
 protected:
     EndToEndTest() {
-        vc::ResetAll();
-        id = vc::DefaultController();
-        vc::SetClockMode(id, vc::ClockMode::Manual);
+        id = velmo::test::FreshDefaultController();
         main = std::make_unique<MainDialog>(layer, prompts);
         main->show();
         main->activateWindow();

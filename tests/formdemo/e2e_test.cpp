@@ -2,6 +2,7 @@
 // this test, and the virtual controller: search, connect, home, teach,
 // export, run, stop, disconnect. The controller's clock is manual and moves
 // a fixed time per USB exchange, so nothing here waits on the wall clock.
+#include "default_controller.h"
 #include "fake_prompts.h"
 #include "flex_grid.h"
 #include "library_binding.h"
@@ -67,9 +68,7 @@ int32_t Encp(vc::DeviceId id, int axis) { return static_cast<int32_t>(vc::GetPar
 class EndToEnd : public ::testing::Test {
 protected:
     EndToEnd() {
-        vc::ResetAll();
-        id = vc::DefaultController();
-        vc::SetClockMode(id, vc::ClockMode::Manual);
+        id = velmo::test::FreshDefaultController();
         vc::SetAdvancePerExchange(id, 250);  // one servo tick per exchange
         session = std::make_unique<Session>(tap.wrap(LibraryTable()));
         window = std::make_unique<MainWindow>(*session, prompts);

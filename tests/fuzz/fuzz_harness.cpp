@@ -1,5 +1,6 @@
 #include "fuzz_harness.h"
 
+#include "default_controller.h"
 #include "velmo/protocol/event_areas.h"
 #include "velmo/protocol/frames.h"
 #include "velmo/language/checks.h"
@@ -24,9 +25,7 @@ struct Device {
 Device &TheDevice() {
     static Device device = [] {
         Device d;
-        vc::ResetAll();
-        d.id = vc::DefaultController();
-        vc::SetClockMode(d.id, vc::ClockMode::Manual);
+        d.id = test::FreshDefaultController();
         char description[] = "Velmo Virtual Controller";
         if (VELMO_OpenEx(description, FT_OPEN_BY_DESCRIPTION, &d.handle) != RC_OK) {
             std::fprintf(stderr, "fuzz: cannot open the virtual controller\n");

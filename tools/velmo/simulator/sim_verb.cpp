@@ -7,70 +7,22 @@
 #include "state_file.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <ostream>
 
 namespace velmo::simulator {
 
 const char kSimHelp[] =
-    "usage: velmo sim [--controllers N] [--state FILE] [--socket PATH] [--log FILE.csv]\n"
-    "\n"
     "Runs N virtual controllers (default 1, at most 16) in real time and serves\n"
     "them to every program of this user, which lists them after the real\n"
     "bridges. On a terminal it shows each axis live; otherwise it is quiet.\n"
     "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it; on Windows Ctrl-C, Ctrl-Break\n"
-    "or closing its console.\n"
-    "\n"
-    "  --controllers N  how many controllers: serials VV000001, VV000002, ...\n"
-    "  --state FILE     keep the serial flash and the bridge EEPROM in FILE:\n"
-    "                   loaded at the start, saved at the stop\n"
-    "  --socket PATH    where to serve; default $VELMO_SIM, else\n"
-    "                   $XDG_RUNTIME_DIR/velmo-sim.sock, else a folder of\n"
-    "                   this user's in the temporary folder; on Windows the\n"
-    "                   endpoint file (port and key), default\n"
-    "                   %LOCALAPPDATA%\\Velmo\\sim.endpoint\n"
-    "  --log FILE.csv   record time, position and velocity of every axis,\n"
-    "                   100 times a second (draw it with velmo plot)\n";
+    "or closing its console.\n";
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kTablePeriod = std::chrono::milliseconds(250);
 constexpr auto kLogPeriod = std::chrono::milliseconds(10);
-
-struct Options {
-    int controllers = 1;
-    std::string state;
-    std::string socket;
-    std::string log;
-};
-
-bool Parse(const std::vector<std::string> &args, Options &options, std::ostream &err) {
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (i + 1 >= args.size() || (a != "--controllers" && a != "--state" && a != "--socket" && a != "--log")) {
-            err << "velmo sim: unknown or incomplete option \"" << a << "\"\n";
-            return false;
-        }
-        const std::string &value = args[++i];
-        if (a == "--controllers") {
-            char *end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 1 || n > long(sim::kMaxControllers)) {
-                err << "velmo sim: --controllers takes 1 to " << sim::kMaxControllers << ", not \"" << value << "\"\n";
-                return false;
-            }
-            options.controllers = int(n);
-        } else if (a == "--state") {
-            options.state = value;
-        } else if (a == "--socket") {
-            options.socket = value;
-        } else {
-            options.log = value;
-        }
-    }
-    return true;
-}
 
 std::vector<ControllerView> Snapshots(const Controllers &controllers, const Server &server) {
     std::vector<ControllerView> views;
@@ -80,9 +32,8 @@ std::vector<ControllerView> Snapshots(const Controllers &controllers, const Serv
 
 }  // namespace
 
-int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
-    Options options;
-    if (!Parse(args, options, err)) return 2;
+int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
+    SimOptions options = given;
     if (options.socket.empty()) {
         if (const auto path = sim::SocketPathFromEnvironment()) options.socket = *path;
         if (options.socket.empty()) options.socket = sim::DefaultSocketPath();

@@ -3,12 +3,18 @@
 
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 namespace velmo::simulator {
 
+struct SimOptions {
+    int controllers = 1;  // 1 to 16
+    std::string state;    // empty: none
+    std::string socket;   // empty: the default
+    std::string log;      // empty: none
+};
+
+// What `velmo sim --help` says after its usage line; the options follow it.
 extern const char kSimHelp[];
-// `args` starts with the verb.
-int RunSim(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+int RunSim(const SimOptions &options, std::ostream &out, std::ostream &err);
 
 }  // namespace velmo::simulator

@@ -77,7 +77,7 @@ int WatchVerb(Context &context) {
     std::vector<Column> columns;
     if (!Columns(options.operands, columns, io.err)) return kExitUsage;
     FT_HANDLE handle = context.Device();
-    if (handle == nullptr) return kExitUsage;
+    if (handle == nullptr) return kExitFailed;
 
     const bool table = io.outTerminal && !options.csv;
     std::string header = table ? "  time" : "time_s";
@@ -128,7 +128,7 @@ int WatchVerb(Context &context) {
         } else {
             io.out << row << '\n';
         }
-        if (!FlushOut(io)) return kExitUsage;
+        if (!FlushOut(io)) return kExitFailed;
     }
     if (table) io.out << '\n';
     return Interrupted() ? kExitInterrupted : kExitOk;
