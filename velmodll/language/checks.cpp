@@ -6,6 +6,8 @@
 
 namespace velmo::language {
 
+bool IsSeparator(char c) { return velmo::IsSeparator(c); }
+
 LineVerb LineVerbOf(const char *line) {
     TokenReader reader(line);
     return reader.Next() ? VerbOfToken(reader.token()) : LineVerb::None;

@@ -8,6 +8,9 @@
 
 namespace velmo::language {
 
+// The characters between tokens: space, tab, line feed, carriage return.
+bool IsSeparator(char c);
+
 // The verb of a line by its first token; None when it names none.
 LineVerb LineVerbOf(const char *line);
 
