@@ -4,7 +4,7 @@ namespace velmo::vc {
 
 FrameKind KindOf(uint16_t header) {
     // Bits 15-13 are a row of the frame-kind table; the switch names each row.
-    switch (FrameBase(header & 0xE000)) {
+    switch (FrameBase(ShapeOf(header).headerBase)) {
     case FRAME_READ16: return FrameKind::Read16;
     case FRAME_READ32: return FrameKind::Read32;
     case FRAME_TRIGGER: return FrameKind::Trigger;

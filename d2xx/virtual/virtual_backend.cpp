@@ -176,8 +176,6 @@ hub::Backend *VirtualBackend() {
     return &backend;
 }
 
-namespace {
 const hub::Registration kRegistered(*VirtualBackend(), hub::list_order::kVirtual);
-}  // namespace
 
 }  // namespace velmo::vc

@@ -321,12 +321,6 @@ TEST_F(Console, ParamsShowsTheDictionary) {
     EXPECT_EQ(m_err.str(), "velmo params: no parameter matches \"zzz\"\n");
 }
 
-}  // namespace
-}  // namespace velmo::console
-
-namespace velmo::console {
-namespace {
-
 TEST_F(Console, ShippedExamplesRunAsTheySay) {
     const std::filesystem::path examples = VELMO_EXAMPLES;
     // An operator-program command file holds wr lines only: no comments, no

@@ -201,12 +201,6 @@ TEST_F(Console, FlashStopsAtTheFirstFailingPage) {
     }
 }
 
-}  // namespace
-}  // namespace velmo::console
-
-namespace velmo::console {
-namespace {
-
 // Cuts every page program after the one at 0x000100 to 100 bytes, as a
 // bridge that stops taking data would: seen through the trace sink, which
 // reports each write as it is made.
@@ -233,12 +227,6 @@ TEST_F(Console, FlashWriteNamesTheFirstFailingPage) {
         ASSERT_EQ(vc::GetFlash(id, address), address < 512 ? image[address] : 0xFF) << address;
     }
 }
-
-}  // namespace
-}  // namespace velmo::console
-
-namespace velmo::console {
-namespace {
 
 // Ctrl-C while page `page` is on its way.
 class InterruptAtPage : public FlashProgress {

@@ -167,6 +167,29 @@ TEST_F(FramesTest, DecodedFramesShowWhatTheControllerSaw) {
     EXPECT_FALSE(frames[2].checksumGood);
 }
 
+// Each kind by its header bits 15-13, written out here: a read request is
+// its header and checksum, a write carries its data words.
+TEST_F(FramesTest, DecodedFramesNameEveryKindByItsHeader) {
+    using K = velmo::vc::FrameKind;
+    const struct {
+        std::initializer_list<uint16_t> words;
+        K kind;
+    } cases[] = {
+        {{0x0070}, K::Read16},           {{0x2070}, K::Read32},
+        {{0x4070}, K::Trigger},          {{0x6070}, K::Read64},
+        {{0x8070, 1}, K::Write16},       {{0xA070, 1, 2}, K::Write32},
+        {{0xC000, 0xC070, 1}, K::Block}, {{0xE070, 1, 2, 3, 4}, K::Write64},
+    };
+    for (const auto &c : cases) Send(FrameBytes(kChannel0, c.words));
+    const auto frames = velmo::vc::DecodeFrames(velmo::vc::GetLog(m_id));
+    ASSERT_EQ(frames.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(frames[i].kind, cases[i].kind) << i;
+        EXPECT_EQ(frames[i].address, 0x70) << i;
+        EXPECT_TRUE(frames[i].checksumGood) << i;
+    }
+}
+
 TEST_F(FramesTest, DecodedFramesStartAfreshAtAResetAsTheControllerDoes) {
     Send(WriteWord(kChannel0, 0x8805));  // a frame cut short ...
     Send(WriteByte(kReset, 0x5A));       // ... by a reset

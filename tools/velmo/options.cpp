@@ -58,6 +58,9 @@ const OptionRow kOptionRows[] = {
     {kOptAxes, "axes", 0, true,
      "      --axes=LIST       the axes to draw, such as 0,2 (default every axis that\n"
      "                        moved)\n"},
+    {kOptLong, "long", 'l', false,
+     "  -l, --long            the reference: each entry's unit and meaning, then the\n"
+     "                        common jobs as text command lines\n"},
 };
 
 bool ParseLong(const char *text, long low, long high, long &value) {
@@ -169,6 +172,7 @@ bool Store(const OptionRow &row, const std::string &text, Options &options, cons
     case kOptAxes:
         if (!ParseAxes(text, options.axes)) return refuse("takes axes 0 to 7 separated by commas, such as 0,2");
         return true;
+    case kOptLong: options.longForm = true; return true;
     default: return false;
     }
 }

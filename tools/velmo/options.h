@@ -29,6 +29,7 @@ enum OptionBit : unsigned {
     kOptOutput = 1u << 12,      // -o, --output FILE
     kOptWindow = 1u << 13,      // --from S, --to S
     kOptAxes = 1u << 14,        // --axes LIST
+    kOptLong = 1u << 15,        // -l, --long
 };
 
 struct Options {
@@ -50,6 +51,7 @@ struct Options {
     bool fromGiven = false, toGiven = false;
     double from = 0, to = 0;
     std::vector<int> axes;
+    bool longForm = false;
     bool help = false;
     std::vector<std::string> operands;
 };

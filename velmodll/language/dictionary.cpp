@@ -20,7 +20,7 @@ struct Row {
     bool gev;
 };
 
-#define VELMO_DICTIONARY_ROW(name, alias, address, type, readOnly, global) \
+#define VELMO_DICTIONARY_ROW(name, alias, address, type, readOnly, global, unit, meaning) \
     {name, alias, address, VELMO_TYPE_##type, readOnly != 0, global != 0},
 constexpr Row kRows[] = {VELMO_PARAMETERS(VELMO_DICTIONARY_ROW)};
 #undef VELMO_DICTIONARY_ROW
