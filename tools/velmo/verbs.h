@@ -60,7 +60,9 @@ int ShellVerb(Context &);
 int SimVerb(Context &);
 int PlotVerb(Context &);
 
-extern const char kListHelp[], kExecHelp[], kRunHelp[], kEventHelp[], kParamsHelp[], kWatchHelp[], kWaitHelp[],
-    kFlashHelp[], kShellHelp[];
+extern const char kListHelp[], kExecHelp[], kRunHelp[], kEventHelp[], kParamsHelp[], kWaitHelp[], kFlashHelp[],
+    kShellHelp[];
+// With the legend of the flag letters, built from their table.
+const char *WatchHelp();
 
 }  // namespace velmo::console

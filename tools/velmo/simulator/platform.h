@@ -17,9 +17,18 @@ using sim::SocketId;
 // then asks StopRequested() at least a few times a second).
 bool CatchStopSignals(SocketId &wake);
 bool StopRequested();
-// Standard output is a terminal that shows the live table's escape
-// sequences (on Windows, turned on here).
-bool LiveTerminal();
+// What standard output is: no terminal; a terminal that cannot move its
+// cursor (TERM unset, empty or dumb); or one that shows the live table's
+// escape sequences (on Windows, turned on here).
+enum class TerminalKind { None, Plain, Live };
+TerminalKind OutputTerminal();
+struct Screen {
+    int rows = 24;
+    int columns = 80;
+};
+// The size of the terminal on standard output; `screen` stays as it is
+// when that cannot be told.
+void TerminalSize(Screen &screen);
 void SetEnvironment(const char *name, const char *value);
 // Renames `from` to `to`, over any file there; false with errno set.
 bool MoveOver(const std::string &from, const std::string &to);

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace velmo::simulator {
@@ -40,7 +42,19 @@ bool CatchStopSignals(SocketId &wake) {
 
 bool StopRequested() { return g_stop != 0; }
 
-bool LiveTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+TerminalKind OutputTerminal() {
+    if (::isatty(STDOUT_FILENO) != 1) return TerminalKind::None;
+    const char *term = std::getenv("TERM");
+    const bool plain = term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+    return plain ? TerminalKind::Plain : TerminalKind::Live;
+}
+
+void TerminalSize(Screen &screen) {
+    struct winsize size {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+    screen.rows = size.ws_row;
+    screen.columns = size.ws_col;
+}
 
 void SetEnvironment(const char *name, const char *value) { ::setenv(name, value, 1); }
 

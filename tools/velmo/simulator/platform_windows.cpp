@@ -28,11 +28,21 @@ bool CatchStopSignals(SocketId &wake) {
 
 bool StopRequested() { return g_stop; }
 
-bool LiveTerminal() {
+// A console that takes escape sequences draws the table; an older one
+// gets the plain lines.
+TerminalKind OutputTerminal() {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
-    return out != INVALID_HANDLE_VALUE && GetConsoleMode(out, &mode) != 0 &&
-           SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    if (out == INVALID_HANDLE_VALUE || GetConsoleMode(out, &mode) == 0) return TerminalKind::None;
+    return SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ? TerminalKind::Live
+                                                                               : TerminalKind::Plain;
+}
+
+void TerminalSize(Screen &screen) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) == 0) return;
+    screen.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    screen.columns = info.srWindow.Right - info.srWindow.Left + 1;
 }
 
 // Into the Windows environment, which keeps an empty value (VELMO_SIM

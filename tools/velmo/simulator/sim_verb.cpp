@@ -1,5 +1,6 @@
 #include "sim_verb.h"
 
+#include "live_table.h"
 #include "platform.h"
 #include "server.h"
 #include "sim/socket_path.h"
@@ -8,15 +9,24 @@
 
 #include <chrono>
 #include <ostream>
+#include <string>
 
 namespace velmo::simulator {
 
-const char kSimHelp[] =
-    "Runs N virtual controllers (default 1, at most 16) in real time and serves\n"
-    "them to every program of this user, which lists them after the real\n"
-    "bridges. On a terminal it shows each axis live; otherwise it is quiet.\n"
-    "SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it; on Windows Ctrl-C, Ctrl-Break\n"
-    "or closing its console.\n";
+const char *SimHelp() {
+    static const std::string help =
+        "Runs N virtual controllers (default 1, at most 16) in real time and serves\n"
+        "them to every program of this user, which lists them after the real\n"
+        "bridges. On a terminal it shows every axis live, in a table redrawn in\n"
+        "place and fitted to the terminal; on one that cannot move its cursor\n"
+        "(TERM=dumb) a plain line per controller when it changes; otherwise it is\n"
+        "quiet. SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it (and saves the state\n"
+        "with --state); on Windows Ctrl-C, Ctrl-Break or closing its console.\n"
+        "\n"
+        "The table's flags, a letter where the bit is set and a dot where not:\n" +
+        FlagLegend();
+    return help.c_str();
+}
 
 namespace {
 
@@ -63,7 +73,7 @@ int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
         return 2;
     }
 
-    const bool live = LiveTerminal();
+    LiveDisplay display(out, OutputTerminal(), !options.state.empty());
     const auto start = Clock::now();
     // The log's time is the first controller's device time: the instant of
     // the state each row shows, to the servo tick.
@@ -76,10 +86,7 @@ int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
             while (nextTable <= now) nextTable += kTablePeriod;
             // Nobody reads the transfer logs here; keep them from growing.
             for (int i = 0; i < controllers.Count(); ++i) vc::ClearLog(controllers.Id(i));
-            if (live)
-                out << "\x1b[H\x1b[2J"
-                    << RenderTable(Snapshots(controllers, server), std::chrono::duration<double>(now - start).count())
-                    << std::flush;
+            display.Show(Snapshots(controllers, server), std::chrono::duration<double>(now - start).count());
             if (log.IsOpen()) log.Flush();
         }
         if (log.IsOpen() && now >= nextLog) {
@@ -100,7 +107,7 @@ int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
         err << "velmo sim: " << error << '\n';
         status = 1;
     }
-    if (live) out << "velmo sim: stopped\n";
+    display.Stopped();
     return status;
 }
 

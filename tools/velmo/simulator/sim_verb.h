@@ -13,8 +13,9 @@ struct SimOptions {
     std::string log;      // empty: none
 };
 
-// What `velmo sim --help` says after its usage line; the options follow it.
-extern const char kSimHelp[];
+// What `velmo sim --help` says after its usage line, with the legend of
+// the table's flags; the options follow it.
+const char *SimHelp();
 int RunSim(const SimOptions &options, std::ostream &out, std::ostream &err);
 
 }  // namespace velmo::simulator

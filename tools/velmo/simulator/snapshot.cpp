@@ -1,6 +1,5 @@
 #include "snapshot.h"
 
-#include "velmo/protocol/axis_words.h"
 #include "velmo/protocol/params.h"
 #include "velmo_virtual.h"
 
@@ -10,27 +9,6 @@
 
 namespace velmo::simulator {
 namespace {
-
-// The status and error bits as the table shows them, one letter each.
-struct Flag {
-    uint16_t bit;
-    bool error;
-    char letter;
-};
-constexpr Flag kFlags[] = {
-    {velmo::kStatusMoving, false, 'M'},          {velmo::kStatusJogging, false, 'J'},
-    {velmo::kStatusSearching, false, 'S'},       {velmo::kStatusOriginKnown, false, 'O'},
-    {velmo::kStatusGeared, false, 'G'},          {velmo::kErrorPositiveSoftLimit, true, '+'},
-    {velmo::kErrorNegativeSoftLimit, true, '-'}, {velmo::kErrorPositiveEnd, true, '>'},
-    {velmo::kErrorNegativeEnd, true, '<'},       {velmo::kErrorOriginNotFound, true, '?'},
-    {velmo::kErrorEmergencyStop, true, '!'},
-};
-
-std::string Flags(const AxisView &axis) {
-    std::string text;
-    for (const Flag &f : kFlags) text += ((f.error ? axis.error : axis.status) & f.bit) ? f.letter : '.';
-    return text;
-}
 
 // The words the table and the log show, per axis.
 constexpr int kPos = NamedAddress("pos");        // two words
@@ -58,27 +36,6 @@ ControllerView Snapshot(const Controllers &controllers, int index, bool open) {
         axis.error = vc::GetParam(id, a, kError);
     }
     return view;
-}
-
-std::string RenderTable(const std::vector<ControllerView> &views, double seconds) {
-    std::string text;
-    char line[160];
-    std::snprintf(line, sizeof line, "velmo sim: %zu controller(s), %.1f s; Ctrl-C stops and saves\n", views.size(),
-                  seconds);
-    text += line;
-    for (const ControllerView &v : views) {
-        std::snprintf(line, sizeof line, "\n%s  %s  queue %d words\n", v.serial.c_str(), v.open ? "open" : "free",
-                      v.queueWords);
-        text += line;
-        text += "axis    position    velocity      target  MJSOG+-><?!\n";
-        for (int a = 0; a < vc::kAxes; ++a) {
-            const AxisView &axis = v.axes[size_t(a)];
-            std::snprintf(line, sizeof line, "%4d %11d %11d %11d  %s\n", a, axis.position, axis.velocity, axis.target,
-                          Flags(axis).c_str());
-            text += line;
-        }
-    }
-    return text;
 }
 
 bool MotionLog::Open(const std::string &path, const std::vector<ControllerView> &views, std::string &error) {

@@ -1,5 +1,5 @@
-// What the simulator shows of its controllers: a snapshot of every axis,
-// the live terminal table drawn from it and the CSV motion log.
+// What the simulator shows of its controllers: a snapshot of every axis
+// (drawn by live_table.h) and the CSV motion log.
 #pragma once
 
 #include "controllers.h"
@@ -29,9 +29,6 @@ struct ControllerView {
 // The controller's state now: its clock is first caught up with the wall
 // clock, as at an FT_* call, so axes move on while no client asks.
 ControllerView Snapshot(const Controllers &controllers, int index, bool open);
-
-// The live table, one row per axis; ends with a line feed.
-std::string RenderTable(const std::vector<ControllerView> &views, double seconds);
 
 // The motion log: a header row, then one row per sample with the time in
 // seconds and every axis's position and velocity, columns named
