@@ -27,8 +27,10 @@
  *    of devices: a device's lock is one of 64, chosen by the handle's value,
  *    so two open devices may now and then share one and take turns.
  *  - VELMO_Close waits for a call in progress on its device; calls made
- *    with the handle after it fail (RC_DEVICE_ERROR with the bundled d2xx
- *    library).
+ *    with the handle after it fail. The bundled d2xx library answers them
+ *    FT_INVALID_HANDLE and moves no byte: the device operations return
+ *    RC_DEVICE_ERROR, the functions that send bus commands
+ *    RC_TRANSFER_FAILED (a write taken short).
  *  - The notification target (VELMO_SethWnd) is process-wide; each transfer
  *    uses the target set when it completes.
  *
@@ -124,6 +126,15 @@ enum {
  * never taken by a later read: the next read command on the device, in
  * the same call or a later one, is preceded by a purge of the receive side
  * (FT_PURGE_RX). Calls that meet no such failure purge nothing extra.
+ *
+ * A parameter frame that the driver takes only in part leaves its start in
+ * the controller. The call fails with RC_TRANSFER_FAILED and first makes
+ * up the rest of the frame with words that fail its checksum, so the
+ * controller drops it; if the driver takes that short too, the words still
+ * missing go out before anything else the library sends on the device,
+ * and while they cannot, every call that would send fails with
+ * RC_TRANSFER_FAILED and sends nothing of its own.
+ * The next frame thus always starts on a frame boundary.
  */
 
 /* ------------------------------------------------------------------------
@@ -293,8 +304,10 @@ VELMO_API uint8_t VELMO_CALL VELMO_SethWnd(void *window);
  * --------------------------------------------------------------------- */
 
 /* Writes a parameter: waits until the channel's CD FIFO is not half full,
- * sends the frame and waits for the controller to accept it, sending the
- * same frame up to 4 times in all.
+ * sends the frame and waits for the controller to accept it. The same frame
+ * is sent again, up to 4 times in all, only after a wait in which the
+ * controller showed it did not take it; a wait whose status read failed is
+ * followed by a fresh one (up to 3 more), never by the frame again.
  * value: in; may be null only for ACCESS_TRIGGER.
  * Returns RC_OK when a frame was accepted;
  *  RC_BAD_ARGUMENT at once, with nothing sent, for an axis outside 0-7, an address outside
@@ -308,9 +321,9 @@ VELMO_API uint8_t VELMO_CALL VELMO_SethWnd(void *window);
  *    a host that queues commands on channel 1 calls again);
  *  RC_NOT_ACKNOWLEDGED when the 4th frame was not accepted within 29
  *    status reads;
- *  RC_TRANSFER_FAILED when a frame could not be sent whole, or the 4th
- *    attempt failed for another reason (its acceptance wait failed with
- *    RC_TRANSFER_FAILED or RC_DEVICE_ERROR);
+ *  RC_TRANSFER_FAILED when a frame could not be sent whole, or the status
+ *    still could not be read after the fresh waits (the frame may have
+ *    been taken);
  *  RC_DEVICE_ERROR for a null handle (no driver call). */
 VELMO_API int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access,
                                             int channel);
@@ -399,6 +412,12 @@ VELMO_API int32_t VELMO_CALL VELMO_WaitForRBFIFOHalfFull(FT_HANDLE handle, int c
  * and data byte i for every i in 0-255 with address + i below `endAddress`
  * (unsigned 32-bit), all in one USB write of at most 542 bytes. Does not
  * wait for the chip: call VELMO_EEPWaitForWrite before the next page.
+ * A busy chip ignores every instruction but Read Status. So a page
+ * program, signature read or chip erase that follows a program or erase of
+ * the device that no status poll has seen finished - another thread's, or
+ * one the caller did not wait for - first waits as VELMO_EEPWaitForWrite
+ * does, and returns that wait's code unsent if it fails. A caller that
+ * waits after each page, as above, sends exactly what it asks for.
  * data: in, 256 bytes; may be null only when no byte is below endAddress.
  * Returns RC_OK, the transfer codes, or RC_BAD_ARGUMENT for null data that
  * would be read. */

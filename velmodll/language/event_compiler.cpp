@@ -14,7 +14,7 @@ int32_t SendWord(FT_HANDLE handle, uint16_t channelAddress, int axis, int addres
     uint8_t *buffer = CommandBuffer();
     uint32_t length = 0;
     BuildWrite16Frame(channelAddress, axis, address, value, buffer, length);
-    return SendCommands(handle, buffer, length);
+    return SendFrame(handle, buffer, length);
 }
 
 }  // namespace

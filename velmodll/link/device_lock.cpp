@@ -1,9 +1,5 @@
-// A fixed array of device locks, each with the one handle of its slot whose
-// receive side may hold a stale reply.
+// A fixed array of device locks.
 #include "link/device_lock.h"
-#include "link/driver.h"
-
-#include "velmodll.h"
 
 #include <cstdint>
 
@@ -11,29 +7,22 @@ namespace velmo {
 
 namespace {
 
-constexpr unsigned kSlotBits = 6;  // 64 locks
-
-struct Slot {
-    std::mutex mutex;
-    FT_HANDLE stale = nullptr;  // guarded by mutex
-};
-
-Slot g_slots[1u << kSlotBits];
+std::mutex g_locks[kLockSlots];
 
 // The lock this thread holds, if any: an operation works on one device, so
 // a thread never holds two.
 thread_local std::mutex *t_held = nullptr;
 
-// Fibonacci hashing: handles that differ in any bits (numbers handed out in
-// steps, or heap addresses) spread over the slots.
-Slot &SlotOf(FT_HANDLE handle) {
-    const auto value = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle));
-    return g_slots[(value * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
-}
-
 }  // namespace
 
-DeviceLock::DeviceLock(FT_HANDLE handle) : m_taken(&SlotOf(handle).mutex) {
+// Fibonacci hashing: handles that differ in any bits (numbers handed out in
+// steps, or heap addresses) spread over the slots.
+unsigned LockSlot(FT_HANDLE handle) {
+    const auto value = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle));
+    return static_cast<unsigned>((value * 0x9E3779B97F4A7C15ull) >> (64 - kLockSlotBits));
+}
+
+DeviceLock::DeviceLock(FT_HANDLE handle) : m_taken(&g_locks[LockSlot(handle)]) {
     if (t_held == m_taken) {
         m_taken = nullptr;
         return;
@@ -46,23 +35,6 @@ DeviceLock::~DeviceLock() {
     if (m_taken == nullptr) return;
     t_held = nullptr;
     m_taken->unlock();
-}
-
-void MarkReplyStale(FT_HANDLE handle) {
-    Slot &slot = SlotOf(handle);
-    // Another handle of this slot still marked is idle (its operations need
-    // this lock too): purge it now and keep the mark for this one.
-    if (slot.stale != nullptr && slot.stale != handle) driver::Purge(slot.stale, FT_PURGE_RX);
-    slot.stale = handle;
-}
-
-void DropStaleReply(FT_HANDLE handle) {
-    if (SlotOf(handle).stale == handle) driver::Purge(handle, FT_PURGE_RX);
-}
-
-void ForgetStaleReply(FT_HANDLE handle) {
-    Slot &slot = SlotOf(handle);
-    if (slot.stale == handle) slot.stale = nullptr;
 }
 
 }  // namespace velmo
