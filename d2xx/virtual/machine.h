@@ -48,7 +48,7 @@ public:
 
     uint64_t NowMicros() const { return m_now; }
 
-    const AxisSettings &Settings(int axis) const { return m_settings[axis & 7]; }
+    const AxisSettings &Settings(int axis) const { return m_settings[axis & kMaxAxis]; }
     bool SetSettings(int axis, const AxisSettings &settings);
 
 private:

@@ -3,6 +3,7 @@
 #include "link_fixture.h"
 
 #include <functional>
+#include <string>
 
 namespace velmo::test {
 namespace {
@@ -139,6 +140,32 @@ TEST_F(LinkTest, PageProgramRefusesMissingData) {
     // The data past the end is never read.
     EXPECT_EQ(VELMO_SetEEPROMBlock(m_handle, 0x100, 0x100, nullptr), RC_OK);
     EXPECT_EQ(Writes().size(), 1u);
+}
+
+// The library keeps what it must still do on a device in one of 64 slots,
+// a slot for one handle at a time: 65 devices share a slot somewhere. A
+// page program on each, none waited for, then a signature read on each:
+// a device that gives its slot to another has its chip waited for first,
+// so no signature read meets a busy chip.
+TEST_F(LinkTest, DevicesSharingASlotKeepTheirFlashWaits) {
+    constexpr int kDevices = 65;
+    const std::vector<uint8_t> page = Page();
+    std::vector<std::pair<vc::DeviceId, FT_HANDLE>> devices;
+    for (int i = 0; i < kDevices; ++i) {
+        const std::string serial = "VS" + std::to_string(100000 + i);
+        const vc::DeviceId id = vc::AddController({"Velmo Virtual Controller", serial, 0x0200u + i});
+        FT_HANDLE h = nullptr;
+        ASSERT_EQ(VELMO_OpenEx(const_cast<char *>(serial.c_str()), FT_OPEN_BY_SERIAL_NUMBER, &h), RC_OK) << serial;
+        devices.emplace_back(id, h);
+    }
+    for (const auto &[id, h] : devices) ASSERT_EQ(VELMO_SetEEPROMBlock(h, 0x2000, 0x2100, page.data()), RC_OK);
+    for (const auto &[id, h] : devices) {
+        int32_t rc = -1;
+        EXPECT_EQ(VELMO_ReadID25(h, &rc), vc::kFlashSignature) << id;
+        EXPECT_EQ(rc, RC_OK) << id;
+        EXPECT_EQ(vc::GetFlash(id, 0x20FF), page[255]) << id;
+        VELMO_Close(h);
+    }
 }
 
 TEST_F(LinkTest, SignatureReadIsByteByByte) {

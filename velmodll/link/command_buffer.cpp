@@ -73,12 +73,16 @@ int32_t Send(FT_HANDLE handle, uint8_t *buffer, uint32_t length, bool request, D
 void NoteCutFrame(FT_HANDLE handle, const uint8_t *frame, DWORD written) {
     const uint32_t words = written / kWordCommandBytes;
     if (words == 0) return;
+    uint16_t sum = 0;
+    for (uint32_t i = 0; i < words; ++i) sum = static_cast<uint16_t>(sum + WordAt(frame + i * kWordCommandBytes + 3));
+    const auto left = static_cast<uint16_t>(FrameWords(WordAt(frame + 3)) - words);
+    const uint16_t channel = WordAt(frame + 1);
+    // Read off the frame first: taking the notes may settle another
+    // handle's, which uses this thread's command buffer.
     DeviceNotes &notes = TakeNotes(handle);
-    notes.cutChannel = WordAt(frame + 1);
-    notes.cutSum = 0;
-    for (uint32_t i = 0; i < words; ++i)
-        notes.cutSum = static_cast<uint16_t>(notes.cutSum + WordAt(frame + i * kWordCommandBytes + 3));
-    notes.cutWordsLeft = static_cast<uint16_t>(FrameWords(WordAt(frame + 3)) - words);
+    notes.cutChannel = channel;
+    notes.cutSum = sum;
+    notes.cutWordsLeft = left;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace velmo {
 
-constexpr unsigned kLockSlotBits = 6;  // 64 locks
+constexpr unsigned kLockSlotBits = 8;  // 256 locks, so few open handles share one
 constexpr unsigned kLockSlots = 1u << kLockSlotBits;
 
 // Held for the whole of an exported call on a device. An export that calls

@@ -11,7 +11,8 @@ namespace velmo {
 
 namespace {
 
-struct Slot {
+// One line of cache each, as the locks: threads on different devices share none.
+struct alignas(64) Slot {
     FT_HANDLE owner = nullptr;
     DeviceNotes notes;
 };

@@ -1,11 +1,11 @@
 // The log of calls on handles that belong to no device (null, closed,
 // unknown, or of a removed controller).
-#include "hub/transfer_log.h"
+#include "transfer_log.h"
 #include "velmo_virtual.h"
 
 #include <mutex>
 
-namespace velmo::hub {
+namespace velmo::vc {
 namespace {
 
 struct StrayLog {
@@ -25,23 +25,14 @@ void AddStray(const Transfer &transfer) {
     Stray().log.Add(transfer);
 }
 
-void RecordStray(const Transfer &transfer) {
-    AddStray(transfer);
-    Trace(transfer);
-}
-
-}  // namespace velmo::hub
-
-namespace velmo::vc {
-
 std::vector<Transfer> GetStrayLog() {
-    std::lock_guard<std::mutex> lock(hub::Stray().lock);
-    return hub::Stray().log.Entries();
+    std::lock_guard<std::mutex> lock(Stray().lock);
+    return Stray().log.Entries();
 }
 
 void ClearStrayLog() {
-    std::lock_guard<std::mutex> lock(hub::Stray().lock);
-    hub::Stray().log.Clear();
+    std::lock_guard<std::mutex> lock(Stray().lock);
+    Stray().log.Clear();
 }
 
 }  // namespace velmo::vc
