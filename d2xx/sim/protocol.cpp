@@ -126,7 +126,7 @@ void GetRecord(Reader &r, FT_PROGRAM_DATA &d) {
 // message, field by field in order: a u32 member, the bytes that fill the
 // rest of the body (at most kMaxData), the EEPROM record, or the list of
 // controllers (a u8 count, at most kMaxControllers, then each one's
-// description, serial and location).
+// description, serial, location and a u8 in use, 0 or 1).
 enum class Type : uint8_t { None, Number, Bytes, Record, Controllers };
 
 template <typename Message>
@@ -186,6 +186,7 @@ void Put(Writer &w, const Field<Message> &f, const Message &m) {
                 w.Text(c.description);
                 w.Text(c.serial);
                 w.U32(c.location);
+                w.U8(c.inUse ? 1 : 0);
             }
         }
         break;
@@ -212,6 +213,9 @@ bool Get(Reader &r, const Field<Message> &f, Message &m) {
                 c.description = r.Text();
                 c.serial = r.Text();
                 c.location = r.U32();
+                const uint8_t inUse = r.U8();
+                if (inUse > 1) return false;
+                c.inUse = inUse == 1;
                 m.controllers.push_back(std::move(c));
             }
         }

@@ -100,19 +100,37 @@ class Backend final : public hub::Backend {
 public:
     std::vector<hub::ListedDevice> Enumerate() override {
         std::vector<hub::ListedDevice> listed;
+        m_problem.clear();
         const auto path = SocketPathFromEnvironment();
+        if (!path) return listed;
         Connection connection;
         Reply reply;
-        if (!path || !connection.Connect(*path) || !connection.Exchange(Make(Kind::List), reply) ||
-            reply.version != kProtocolVersion)
+        if (!connection.Connect(*path)) {
+            m_problem = connection.Refusal();
             return listed;
+        }
+        if (!connection.Exchange(Make(Kind::List), reply)) return listed;
+        if (reply.status == kFullStatus) {
+            m_problem = "the simulator at " + *path + " is full";
+            return listed;
+        }
+        if (reply.status != FT_OK) return listed;
+        if (reply.version != kProtocolVersion) {
+            m_problem = "the simulator at " + *path + " speaks protocol version " + std::to_string(reply.version) +
+                        ", not " + std::to_string(kProtocolVersion);
+            return listed;
+        }
         m_path = *path;
         for (size_t i = 0; i < reply.controllers.size(); ++i) {
             const ListedController &c = reply.controllers[i];
-            listed.push_back({c.description, c.serial, c.location, uint64_t(i)});
+            listed.push_back({c.description, c.serial, c.location, uint64_t(i), c.inUse, m_path});
         }
         return listed;
     }
+
+    const char *DeviceKind() const override { return "simulator"; }
+
+    std::string Problem() const override { return m_problem; }
 
     FT_STATUS Open(const hub::ListedDevice &device, hub::OpenDevice *&opened) override {
         opened = nullptr;
@@ -126,7 +144,8 @@ public:
     }
 
 private:
-    std::string m_path;  // where the last listing found the simulator
+    std::string m_path;     // where the last listing found the simulator
+    std::string m_problem;  // why the last listing found none of its controllers
 };
 
 }  // namespace

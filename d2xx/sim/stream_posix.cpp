@@ -1,5 +1,7 @@
 #include "sim/stream.h"
 
+#include "sim/trust.h"
+
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -34,6 +36,8 @@ void Stream::Close() {
 
 bool Stream::Open(const std::string &endpoint, Deadline) {
     Close();
+    m_refusal.clear();
+    if (!TrustedEndpoint(endpoint, m_refusal)) return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (endpoint.empty() || endpoint.size() >= sizeof address.sun_path) return false;
@@ -43,7 +47,8 @@ bool Stream::Open(const std::string &endpoint, Deadline) {
     m_socket = fd;
     // A Unix socket connects at once or not at all; EAGAIN means the
     // simulator's backlog is full, which counts as not there.
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        !TrustedPeer(fd, endpoint, m_refusal)) {
         Close();
         return false;
     }

@@ -42,7 +42,8 @@ const OptionRow kOptionRows[] = {
      "                        VV000001, VV000002, ...\n"},
     {kOptState, "state", 0, true,
      "      --state=FILE      keep the serial flash and the bridge EEPROM in FILE:\n"
-     "                        loaded at the start, saved at the stop\n"},
+     "                        loaded at the start, saved at the stop and locked\n"
+     "                        against a second simulator in between\n"},
     {kOptSocket, "socket", 0, true,
      "      --socket=PATH     where to serve; default $VELMO_SIM, else\n"
      "                        $XDG_RUNTIME_DIR/velmo-sim.sock, else a folder of this\n"

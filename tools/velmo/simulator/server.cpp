@@ -40,7 +40,7 @@ bool Server::Poll(int timeoutMs, SocketId wake) {
     if (entries[0].readable) Accept();
     const auto now = std::chrono::steady_clock::now();
     for (auto &c : m_clients)
-        if (c->dead || (!c->admitted && now - c->accepted > kAdmissionTime)) Drop(*c);
+        if (c->dead || (!c->requested && now - c->accepted > kFirstRequestTime)) Drop(*c);
     std::erase_if(m_clients, [](const auto &c) { return c->socket == kNoSocket; });
     return true;
 }
@@ -48,7 +48,7 @@ bool Server::Poll(int timeoutMs, SocketId wake) {
 void Server::Accept() {
     for (SocketId s; (s = m_listener.Accept()) != kNoSocket;) {
         if (m_clients.size() >= kMaxClients) {
-            sim::CloseSocket(s);
+            TurnAway(s);
             continue;
         }
         auto client = std::make_unique<Client>();
@@ -57,6 +57,20 @@ void Server::Accept() {
         client->accepted = std::chrono::steady_clock::now();
         m_clients.push_back(std::move(client));
     }
+}
+
+// The client learns why it is not served: its first reply, whatever it
+// asks, is a List reply with sim::kFullStatus. The reply is a few bytes on
+// a new connection, so it fits the socket's buffer at once.
+void Server::TurnAway(SocketId socket) {
+    sim::Reply reply;
+    reply.kind = sim::Kind::List;
+    reply.status = sim::kFullStatus;
+    std::vector<uint8_t> bytes;
+    sim::EncodeReply(reply, bytes);
+    size_t sent = 0;
+    sim::Send(socket, bytes.data(), bytes.size(), sent);
+    sim::CloseSocket(socket);
 }
 
 void Server::Receive(Client &client) {
@@ -99,6 +113,7 @@ void Server::Process(Client &client) {
             if (decoded == sim::Decoded::Bad) client.dead = true;
             if (decoded != sim::Decoded::Complete) break;
             rest = rest.subspan(used);
+            client.requested = true;
             sim::Reply reply;
             Serve(client, request, reply);
             sim::EncodeReply(reply, client.out);
@@ -135,6 +150,7 @@ void Server::Serve(Client &client, sim::Request &request, sim::Reply &reply) {
     reply.kind = request.kind;
     if (request.kind == Kind::List) {
         reply.controllers = m_controllers.List();
+        for (size_t i = 0; i < reply.controllers.size(); ++i) reply.controllers[i].inUse = IsOpen(int(i));
         return;
     }
     if (request.kind == Kind::Open) {

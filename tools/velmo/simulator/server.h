@@ -19,10 +19,13 @@ namespace velmo::simulator {
 using sim::kNoSocket;
 using sim::SocketId;
 
+// Clients served at once; a connection beyond them gets one reply of
+// status sim::kFullStatus and is closed.
 constexpr size_t kMaxClients = 64;
-// How long a new connection that must prove itself may take to do so;
-// one that holds a place without a proof is dropped after it.
-constexpr auto kAdmissionTime = std::chrono::seconds(2);
+// How long a new connection may take to send its first request (on Windows
+// its proof first): one that holds a place without asking anything is
+// dropped after it, so idle connections cannot keep clients out.
+constexpr auto kFirstRequestTime = std::chrono::seconds(2);
 constexpr size_t kBacklogBytes = size_t(1) << 20;
 
 class Server {
@@ -48,7 +51,8 @@ public:
 private:
     struct Client {
         SocketId socket = kNoSocket;
-        bool admitted = false;  // it has proved itself (Listener::Admit)
+        bool admitted = false;   // it has proved itself (Listener::Admit)
+        bool requested = false;  // it has sent a request
         std::chrono::steady_clock::time_point accepted;
         std::vector<uint8_t> in;
         std::vector<uint8_t> out;  // replies not yet taken by the client
@@ -57,6 +61,7 @@ private:
         bool dead = false;
     };
     void Accept();
+    void TurnAway(SocketId socket);
     void Receive(Client &client);
     void Process(Client &client);
     bool Admit(Client &client);

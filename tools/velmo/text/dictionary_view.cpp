@@ -28,7 +28,9 @@ const std::vector<ParamView> &Parameters() {
 std::vector<std::string> AllNames() {
     std::vector<std::string> names;
     for (const ParamView &view : Parameters()) names.push_back(view.name);
-    for (const ParamView &view : Parameters()) names.push_back(view.alias);
+    // An alias that is its own name (pos) is offered once.
+    for (const ParamView &view : Parameters())
+        if (view.alias != view.name) names.push_back(view.alias);
     return names;
 }
 

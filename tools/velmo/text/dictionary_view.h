@@ -21,7 +21,7 @@ struct ParamView {
 // The long names in dictionary order, each with its alias.
 const std::vector<ParamView> &Parameters();
 
-// Every name a line may use: the long names, then the aliases.
+// Every name a line may use, each once: the long names, then the aliases.
 std::vector<std::string> AllNames();
 
 // The dictionary entry a name finds (long names win over aliases), or null.
