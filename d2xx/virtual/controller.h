@@ -50,7 +50,7 @@ struct Controller {
     bool unplugged = false;
     TransferLog log;
 
-    std::array<StatusFault, size_t(Call::EeProgram) + 1> statusFaults{};
+    std::array<StatusFault, d2xx::kCalls> statusFaults{};
     Armed shortWrite;
     uint32_t shortWriteBytes = 0;
     Armed shortRead;
