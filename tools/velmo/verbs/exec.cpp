@@ -27,7 +27,7 @@ int ExecVerb(Context &context) {
     for (const std::string &line : context.options.operands) {
         if (Interrupted()) return kExitInterrupted;
         const LineOutcome outcome = ExecuteLine(handle, line, context.options.channel);
-        context.io.out << line << "  " << outcome.report << '\n';
+        context.io.out << Printable(line) << "  " << Printable(outcome.report) << '\n';
         if (!FlushOut(context.io)) return kExitFailed;
         if (outcome.code != RC_OK) status = kExitFailed;
     }

@@ -60,10 +60,11 @@ int RunVerb(Context &context) {
             ++sent;
             const LineOutcome outcome = ExecuteLine(handle, line, context.options.channel);
             if (outcome.code == RC_OK) {
-                io.out << number << ": " << Printable(line) << "  " << outcome.report << '\n';
+                io.out << number << ": " << Printable(line) << "  " << Printable(outcome.report) << '\n';
             } else {
                 ++failed;
-                io.out << input.name() << ':' << number << ": " << Printable(line) << "  " << outcome.report << '\n';
+                io.out << input.name() << ':' << number << ": " << Printable(line) << "  " << Printable(outcome.report)
+                       << '\n';
             }
         }
         if (!FlushOut(io)) return kExitFailed;
