@@ -13,11 +13,17 @@
 
 namespace velmo::d2xx {
 
+// What a listed device is and where.
+struct ListedFacts {
+    std::string kind;    // "USB bridge", "simulator" or "virtual"
+    std::string place;   // "bus 1 port 4", the simulator's socket path, "this process"
+    bool inUse = false;  // another program holds it open now; known for a
+                         // simulator's controllers, a bridge always says false
+};
+
 struct Listing {
-    // One entry per device, in FT_ListDevices order: whether another
-    // program holds it open now. Known for a simulator's controllers; a
-    // bridge always says false.
-    std::vector<bool> inUse;
+    // One entry per device, in FT_ListDevices order.
+    std::vector<ListedFacts> devices;
     // One line per place where devices were looked for and are not listed
     // for a reason worth telling, such as "the simulator at PATH is full".
     std::vector<std::string> problems;

@@ -123,10 +123,12 @@ public:
         m_path = *path;
         for (size_t i = 0; i < reply.controllers.size(); ++i) {
             const ListedController &c = reply.controllers[i];
-            listed.push_back({c.description, c.serial, c.location, uint64_t(i), c.inUse});
+            listed.push_back({c.description, c.serial, c.location, uint64_t(i), c.inUse, m_path});
         }
         return listed;
     }
+
+    const char *DeviceKind() const override { return "simulator"; }
 
     std::string Problem() const override { return m_problem; }
 

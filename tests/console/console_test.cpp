@@ -5,13 +5,15 @@
 namespace velmo::console {
 namespace {
 
-TEST_F(Console, ListShowsIndexDescriptionAndSerial) {
+TEST_F(Console, ListShowsIndexDescriptionSerialKindAndPlace) {
     vc::DeviceInfo second;
     second.description = "Bench Controller";
     second.serial = "VV000002";
     vc::AddController(second);
     EXPECT_EQ(Velmo({"list"}), kExitOk);
-    EXPECT_EQ(m_out.str(), "0  Velmo Virtual Controller  VV000001\n1  Bench Controller  VV000002\n");
+    EXPECT_EQ(m_out.str(),
+              "0  Velmo Virtual Controller  VV000001  virtual  this process\n"
+              "1  Bench Controller  VV000002  virtual  this process\n");
 }
 
 TEST_F(Console, ExecWritesAndReadsInDecimalAndHex) {

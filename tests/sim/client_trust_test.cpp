@@ -147,7 +147,7 @@ TEST_F(ClientTrust, AFolderOrSocketOfAnotherUserIsNotUsed) {
         Simulator sim(m_socket);
         ASSERT_TRUE(sim.Ready()) << c.name;
         const Output before = RunVelmo({"list"}, {{"VELMO_SIM", m_socket}});
-        EXPECT_EQ(before.text, "0  Velmo Virtual Controller  VV000001\n") << c.name;
+        EXPECT_EQ(before.text, "0  Velmo Virtual Controller  VV000001  simulator  " + m_socket + "\n") << c.name;
         c.spoil(folder, m_socket);
         const std::string why = "velmo: the simulator at " + m_socket + " is not used: " + c.reason + "\n";
         const Output list = RunVelmo({"list"}, {{"VELMO_SIM", m_socket}});
@@ -193,6 +193,11 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(m_folder.Path().empty());
         ASSERT_TRUE(m_sim.Ready());
+    }
+    // What velmo list prints of the two controllers, the first one held or not.
+    std::string Listed(bool firstInUse) const {
+        return "0  Velmo Virtual Controller  VV000001  simulator  " + m_socket + (firstInUse ? "  in use" : "") +
+               "\n1  Velmo Virtual Controller  VV000002  simulator  " + m_socket + "\n";
     }
     TempFolder m_folder;
     std::string m_socket = m_folder.Path() + "/sim.sock";
@@ -255,8 +260,7 @@ TEST_F(ServerLimits, ConnectionsThatNeverAskAreDropped) {
     bool closed = false;
     ReceiveUntilClosed(idle.front(), 5000, closed);
     EXPECT_TRUE(closed) << "dropped after its time-out";
-    EXPECT_EQ(RunVelmo({"list"}, {{"VELMO_SIM", m_socket}}).text,
-              "0  Velmo Virtual Controller  VV000001\n1  Velmo Virtual Controller  VV000002\n");
+    EXPECT_EQ(RunVelmo({"list"}, {{"VELMO_SIM", m_socket}}).text, Listed(false));
     for (int fd : idle) ::close(fd);
 }
 
@@ -266,7 +270,7 @@ TEST_F(ServerLimits, AControllerHeldByAnotherProgramIsInUse) {
     ::setenv("VELMO_SIM", m_socket.c_str(), 1);
     FT_HANDLE held = OpenBySerial("VV000001");
     const Output list = RunVelmo({"list"}, {{"VELMO_SIM", m_socket}});
-    EXPECT_EQ(list.text, "0  Velmo Virtual Controller  VV000001  in use\n1  Velmo Virtual Controller  VV000002\n");
+    EXPECT_EQ(list.text, Listed(true));
     for (const std::vector<std::string> &args :
          {std::vector<std::string>{"exec", "rd pos 0"}, {"exec", "-d", "0", "rd pos 0"}}) {
         const Output exec = RunVelmo(args, {{"VELMO_SIM", m_socket}});
@@ -276,8 +280,7 @@ TEST_F(ServerLimits, AControllerHeldByAnotherProgramIsInUse) {
         EXPECT_EQ(exec.text.find("udev"), std::string::npos) << exec.text;
     }
     FT_Close(held);
-    EXPECT_EQ(RunVelmo({"list"}, {{"VELMO_SIM", m_socket}}).text,
-              "0  Velmo Virtual Controller  VV000001\n1  Velmo Virtual Controller  VV000002\n");
+    EXPECT_EQ(RunVelmo({"list"}, {{"VELMO_SIM", m_socket}}).text, Listed(false));
     ::setenv("VELMO_SIM", "", 1);
 }
 

@@ -109,7 +109,8 @@ TEST_F(SimulatorRun, AFullDiskUnderTheLogIsToldAndFailsTheStop) {
     ASSERT_TRUE(sim.Ready());
     const std::string error = "velmo sim: /dev/full: No space left on device; the log ends here\n";
     EXPECT_NE(AwaitText(output, error).find(error), std::string::npos);
-    EXPECT_EQ(RunVelmo({"list"}, {{"VELMO_SIM", m_socket}}).text, "0  Velmo Virtual Controller  VV000001\n")
+    EXPECT_EQ(RunVelmo({"list"}, {{"VELMO_SIM", m_socket}}).text,
+              "0  Velmo Virtual Controller  VV000001  simulator  " + m_socket + "\n")
         << "serving goes on";
     EXPECT_EQ(sim.Stop(), 1);
     EXPECT_EQ(Contents(output), "velmo sim: serving 1 controller(s) at " + m_socket + "\n" + error);

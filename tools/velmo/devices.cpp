@@ -46,8 +46,13 @@ bool ListDevices(std::vector<DeviceEntry> &devices, std::vector<std::string> &pr
     // What the driver knows beyond the list. It lists again, so a device
     // that came or went in between is not marked.
     const d2xx::Listing listing = d2xx::ListDevicesNow();
-    if (listing.inUse.size() == devices.size())
-        for (size_t i = 0; i < devices.size(); ++i) devices[i].inUse = listing.inUse[i];
+    if (listing.devices.size() == devices.size()) {
+        for (size_t i = 0; i < devices.size(); ++i) {
+            devices[i].inUse = listing.devices[i].inUse;
+            devices[i].kind = listing.devices[i].kind;
+            devices[i].place = listing.devices[i].place;
+        }
+    }
     problems = listing.problems;
     return true;
 }

@@ -15,6 +15,8 @@ struct DeviceEntry {
     std::string description;
     std::string serial;
     bool inUse = false;  // another program holds it (known for a simulator's)
+    std::string kind;    // "USB bridge", "simulator", "virtual"
+    std::string place;   // "bus 1 port 4", a socket path, "this process"
 };
 
 // The devices the driver lists, and one line for each place where it looked
