@@ -96,12 +96,13 @@ TEST_F(WindowsSimEdges, AClientBeyondTheLimitIsToldTheSimulatorIsFull) {
 
 TEST_F(WindowsSimEdges, AControllerHeldByAnotherProgramIsInUse) {
     FT_HANDLE held = OpenBySerial("VV000001");
-    EXPECT_EQ(RunVelmo({"list"}).text, "0  Velmo Virtual Controller  VV000001  in use\n");
+    const std::string listed = "0  Velmo Virtual Controller  VV000001  simulator  " + m_endpoint;
+    EXPECT_EQ(RunVelmo({"list"}).text, listed + "  in use\n");
     const VelmoRun exec = RunVelmo({"exec", "rd pos 0"});
     EXPECT_EQ(exec.status, 1u);
     EXPECT_EQ(exec.text, "velmo: cannot open device 0: in use by another program\n");
     FT_Close(held);
-    EXPECT_EQ(RunVelmo({"list"}).text, "0  Velmo Virtual Controller  VV000001\n");
+    EXPECT_EQ(RunVelmo({"list"}).text, listed + "\n");
 }
 
 TEST_F(WindowsSimEdges, AProvenConnectionThatNeverAsksLosesItsPlace) {
