@@ -38,9 +38,9 @@ TEST_F(Console, ExecReportsEveryFailureAndGoesOn) {
     EXPECT_EQ(Velmo({"exec", "wr curvel 10 0", "hello", "wr tgvel 5"}), kExitFailed);
     EXPECT_EQ(m_out.str(),
               "wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
-              "curvel is read-only\n"
+              "column 4: curvel is read-only\n"
               "hello  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
-              "not a wr, rd, wt or LD line\n"
+              "column 1: not a wr, rd, wt or LD line\n"
               "wr tgvel 5  ok\n");
 }
 
@@ -90,11 +90,11 @@ TEST_F(Console, RunNamesTheLineOfEveryFailure) {
     EXPECT_EQ(Velmo({"run", path}), kExitFailed);
     EXPECT_EQ(m_out.str(), "2: wr maxvel 20000 1  ok\n" + path +
                                ":4: wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
-                               "curvel is read-only\n"
+                               "column 4: curvel is read-only\n"
                                "5: rd maxvel 1  = 20000 (0x00004E20)\n" +
                                path +
                                ":6: rd nosuch  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
-                               "no parameter 'nosuch'\n"
+                               "column 4: no parameter 'nosuch'\n"
                                "4 lines sent, 2 failed\n");
 
     EXPECT_EQ(Velmo({"run", File("good.txt", "wr tgvel 1\nwr tgvel 2\n")}), kExitOk);

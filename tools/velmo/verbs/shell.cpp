@@ -3,6 +3,7 @@
 #include "interrupt.h"
 #include "line_reader.h"
 #include "lines.h"
+#include "refusal_report.h"
 #include "shell_editor.h"
 #include "velmodll.h"
 #include "verbs.h"
@@ -130,6 +131,11 @@ int ShellVerb(Context &context) {
             status = kExitUsage;
         } else {
             const LineOutcome outcome = ExecuteLine(handle, line, context.options.channel);
+            // On a terminal the line stands after the prompt just above.
+            if (editor != nullptr && outcome.why.kind != language::RefusalKind::None) {
+                const std::string before = line.substr(0, static_cast<size_t>(outcome.why.offset));
+                io.out << CaretLine(kShellPrompt + before, outcome.why.length) << '\n';
+            }
             io.out << outcome.report << '\n';
             if (outcome.code != RC_OK) status = kExitFailed;
         }
