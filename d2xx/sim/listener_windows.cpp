@@ -189,7 +189,15 @@ Io Send(SocketId socket, const uint8_t *bytes, size_t size, size_t &sent) {
     return n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK ? Io::Again : Io::Ended;
 }
 
-void CloseSocket(SocketId socket) { closesocket(SOCKET(socket)); }
+// Bytes the client sent that were never read would make the close a reset,
+// which throws away what the client has not read yet (such as the reply to
+// a client turned away): they are read off first, up to a bound.
+void CloseSocket(SocketId socket) {
+    shutdown(SOCKET(socket), SD_SEND);
+    char chunk[4096];
+    for (int i = 0; i < 16 && recv(SOCKET(socket), chunk, sizeof chunk, 0) > 0; ++i) {}
+    closesocket(SOCKET(socket));
+}
 
 bool PollSockets(std::vector<PollEntry> &entries, int timeoutMs) {
     std::vector<WSAPOLLFD> fds(entries.size());

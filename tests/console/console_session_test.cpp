@@ -85,6 +85,13 @@ TEST_F(Console, WatchOnATerminalTooNarrowForOneRowDrawsARowPerAxis) {
     EXPECT_EQ(out.back(), '\n');
 }
 
+TEST_F(Console, AFailedReadEndsTheWatchAndLeavesItsRowsClean) {
+    vc::CorruptReplyChecksum(vc::DefaultController(), vc::kForever);
+    EXPECT_EQ(Velmo({"watch", "--csv", "-n", "3", "-i", "1", "pos"}), kExitFailed);
+    EXPECT_EQ(m_out.str(), "time_s,pos[0]\n") << "velmo plot reads these rows";
+    EXPECT_EQ(m_err.str().rfind("velmo watch: rd pos 0: error ", 0), 0u) << m_err.str();
+}
+
 TEST(WatchTable, FitsTheTerminalsWidth) {
     struct Case {
         const char *name;
