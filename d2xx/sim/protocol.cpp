@@ -67,8 +67,8 @@ public:
         }
         return std::string(reinterpret_cast<const char *>(m_body.data() + m_at - n), n);
     }
-    std::vector<uint8_t> Rest() {
-        std::vector<uint8_t> rest(m_body.begin() + std::ptrdiff_t(m_at), m_body.end());
+    std::span<const uint8_t> Rest() {
+        const std::span<const uint8_t> rest = m_body.subspan(m_at);
         m_at = m_body.size();
         return rest;
     }
@@ -201,7 +201,10 @@ bool Get(Reader &r, const Field<Message> &f, Message &m) {
     case Type::Number: m.*f.number = r.U32(); return m.*f.number <= f.max;
     case Type::Bytes:
         if (r.Left() > kMaxData) return false;
-        m.data = r.Rest();
+        {
+            const std::span<const uint8_t> rest = r.Rest();
+            m.data.assign(rest.begin(), rest.end());
+        }
         break;
     case Type::Record: GetRecord(r, m.record); break;
     case Type::Controllers:
@@ -249,7 +252,11 @@ Decoded Decode(std::span<const uint8_t> bytes, Message &message, size_t &used) {
     if (kReply != ((kind & kReplyBit) != 0)) return Decoded::Bad;
     const KindFields *k = Find(uint8_t(kind & ~kReplyBit));
     if (k == nullptr) return Decoded::Bad;
+    // A message decoded into again keeps the room of its bytes.
+    std::vector<uint8_t> data = std::move(message.data);
     message = Message{};
+    message.data = std::move(data);
+    message.data.clear();
     message.kind = k->kind;
     if constexpr (kReply) message.status = r.U32();
     for (const auto &f : FieldsOf(*k, message))

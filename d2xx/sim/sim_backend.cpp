@@ -33,7 +33,7 @@ public:
         done = 0;
         do {
             const uint32_t piece = std::min(bytes - done, kMaxData);
-            Reply reply;
+            Reply &reply = m_reply;
             if (!Call(Make(Kind::Read, piece), reply)) return FT_IO_ERROR;
             if (reply.data.size() > piece) return FT_IO_ERROR;
             std::memcpy(buffer + done, reply.data.data(), reply.data.size());
@@ -47,9 +47,10 @@ public:
         done = 0;
         do {
             const uint32_t piece = std::min(bytes - done, kMaxData);
-            Request request = Make(Kind::Write);
+            Request &request = m_write;
+            request.kind = Kind::Write;
             request.data.assign(buffer + done, buffer + done + piece);
-            Reply reply;
+            Reply &reply = m_reply;
             if (!Call(request, reply)) return FT_IO_ERROR;
             if (reply.done > piece) return FT_IO_ERROR;
             done += reply.done;
@@ -94,6 +95,10 @@ private:
     }
 
     std::unique_ptr<Connection> m_connection;
+    // Kept from call to call, so that their bytes keep their room: a call
+    // allocates nothing once the first transfers of its size were made.
+    Request m_write;
+    Reply m_reply;
 };
 
 class Backend final : public hub::Backend {

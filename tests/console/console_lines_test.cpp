@@ -1,5 +1,7 @@
 // Text command lines as the console checks, explains and reads them.
 #include "console_fixture.h"
+
+#include <algorithm>
 #include "devices.h"
 
 namespace velmo::console {
@@ -158,6 +160,33 @@ TEST_F(Console, ALineWithANulByteIsRefusedAndNamed) {
                                "2 lines sent, 1 failed\n");
     EXPECT_EQ(vc::GetParam32(vc::DefaultController(), 0, 7), 0u);
     EXPECT_EQ(vc::GetParam32(vc::DefaultController(), 1, 7), 0u);
+}
+
+TEST_F(Console, ControlBytesFromAScriptAreShownEscaped) {
+    const std::string sequence = "\x1b]0;pwned\x07";
+    const auto clean = [](const std::string &text) {
+        return std::none_of(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte < 0x20 && c != '\n') || byte == 0x7F;
+        });
+    };
+    struct Case {
+        const char *name;
+        std::vector<std::string> args;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"run", {"run", File("title.txt", "wr tgpos 5 " + sequence + "\nrd \x1b[2Jpos\n")}, ""},
+        {"exec", {"exec", "wr tgpos 5 " + sequence, "rd pos\x7f"}, ""},
+        {"shell", {"shell"}, "wr tgpos 5 " + sequence + "\n\x1b[31mred\n"},
+    };
+    for (const Case &c : cases) {
+        VelmoWith(c.args, c.input);
+        EXPECT_TRUE(clean(m_out.str())) << c.name << ": " << m_out.str();
+        EXPECT_TRUE(clean(m_err.str())) << c.name << ": " << m_err.str();
+    }
+    VelmoWith({"run", File("title.txt", "wr tgpos 5 " + sequence + "\n")}, "");
+    EXPECT_NE(m_out.str().find("wr tgpos 5 \\x1B]0;pwned\\x07  "), std::string::npos) << m_out.str();
 }
 
 TEST_F(Console, ALineLongerThanTheLimitEndsTheRun) {

@@ -31,7 +31,8 @@ TEST_F(Console, ReadIsPrintedByTheTypeOfTheParameterRead) {
     // is "rd\vjerk" and the parameter read is pos, 32 bits wide.
     vc::SetParam32(vc::DefaultController(), 0, 112, 0x12345678);
     EXPECT_EQ(Velmo({"exec", "rd\vjerk pos"}), kExitOk);
-    EXPECT_EQ(m_out.str(), "rd\vjerk pos  = 305419896 (0x12345678)\n");
+    // The echo shows the vertical tab escaped, as every control character.
+    EXPECT_EQ(m_out.str(), "rd\\x0Bjerk pos  = 305419896 (0x12345678)\n");
 }
 
 TEST_F(Console, ExecReportsEveryFailureAndGoesOn) {

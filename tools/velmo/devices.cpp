@@ -41,7 +41,11 @@ bool ListDevices(std::vector<DeviceEntry> &devices, std::vector<std::string> &pr
     }
     devices.clear();
     for (int i = 0; i < static_cast<int>(count); ++i) {
-        devices.push_back({i, ListString(i, FT_OPEN_BY_DESCRIPTION), ListString(i, FT_OPEN_BY_SERIAL_NUMBER)});
+        DeviceEntry entry;
+        entry.index = i;
+        entry.description = ListString(i, FT_OPEN_BY_DESCRIPTION);
+        entry.serial = ListString(i, FT_OPEN_BY_SERIAL_NUMBER);
+        devices.push_back(std::move(entry));
     }
     // What the driver knows beyond the list. It lists again, so a device
     // that came or went in between is not marked.

@@ -11,7 +11,7 @@
 namespace velmo::console {
 
 struct DeviceEntry {
-    int index;
+    int index = 0;
     std::string description;
     std::string serial;
     bool inUse = false;  // another program holds it (known for a simulator's)

@@ -1,6 +1,9 @@
 // The simulator's edges on Windows: the endpoint file's folder must be the
-// user's own, a client beyond the limit is told the simulator is full, a proven connection that never asks loses its
-// place, and the state file is checked and locked before anything is served.
+// user's own, a client beyond the limit is told the simulator is full, a
+// controller another program holds is in use, a proven connection that
+// never asks loses its place, and the state file is checked and locked
+// before anything is served.
+#include "../library_calls.h"
 #include "../message_bytes.h"
 #include "sim/endpoint.h"
 #include "sim/protocol.h"
@@ -89,6 +92,17 @@ TEST_F(WindowsSimEdges, AClientBeyondTheLimitIsToldTheSimulatorIsFull) {
     const VelmoRun list = RunVelmo({"list"});
     EXPECT_EQ(list.status, 0u);
     EXPECT_EQ(list.text, "no devices\nvelmo: the simulator at " + m_endpoint + " is full\n");
+}
+
+TEST_F(WindowsSimEdges, AControllerHeldByAnotherProgramIsInUse) {
+    FT_HANDLE held = OpenBySerial("VV000001");
+    const std::string listed = "0  Velmo Virtual Controller  VV000001  simulator  " + m_endpoint;
+    EXPECT_EQ(RunVelmo({"list"}).text, listed + "  in use\n");
+    const VelmoRun exec = RunVelmo({"exec", "rd pos 0"});
+    EXPECT_EQ(exec.status, 1u);
+    EXPECT_EQ(exec.text, "velmo: cannot open device 0: in use by another program\n");
+    FT_Close(held);
+    EXPECT_EQ(RunVelmo({"list"}).text, listed + "\n");
 }
 
 TEST_F(WindowsSimEdges, AProvenConnectionThatNeverAsksLosesItsPlace) {

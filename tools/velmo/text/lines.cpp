@@ -120,8 +120,13 @@ int32_t ReadParameter(FT_HANDLE handle, const ParamView &param, int axis, long l
 std::string Printable(const std::string &line) {
     std::string text;
     for (const char c : line) {
-        if (c == '\0') {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) {
             text += "\\0";
+        } else if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
         } else {
             text += c;
         }

@@ -33,7 +33,9 @@ bool IsBlankOrComment(const std::string &line);
 // type says (signed types sign-extended). Returns the library's code.
 int32_t ReadParameter(FT_HANDLE handle, const ParamView &param, int axis, long long &value);
 
-// The line as it is printed: a NUL byte shows as \0.
+// Text from a script or a line as it is printed: a NUL byte shows as \0,
+// every other control character but the tab as \xHH (an escape sequence in
+// a script never reaches the terminal as one).
 std::string Printable(const std::string &line);
 
 }  // namespace velmo::console

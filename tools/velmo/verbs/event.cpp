@@ -104,9 +104,9 @@ int EventVerb(Context &context) {
     const bool whileLoading = why.kind == language::RefusalKind::PrefixNotAllowed;
     io.out << input.name() << ':' << why.line << ':' << why.column << ": error 7 RC_BAD_ARGUMENT ";
     if (sends == 0) {
-        io.out << "(refused by the check before loading; nothing was sent): " << ReasonText(why) << '\n';
+        io.out << "(refused by the check before loading; nothing was sent): " << Printable(ReasonText(why)) << '\n';
     } else {
-        io.out << "(refused while loading, after " << sends << " transfers): " << ReasonText(why)
+        io.out << "(refused while loading, after " << sends << " transfers): " << Printable(ReasonText(why))
                << (whileLoading ? "; the earlier program is disabled (enable word 0)\n" : "\n");
     }
     if (io.outTerminal) {

@@ -29,10 +29,10 @@ int ExecVerb(Context &context) {
     for (const std::string &line : context.options.operands) {
         if (Interrupted()) return kExitInterrupted;
         const LineOutcome outcome = ExecuteLine(handle, line, context.options.channel);
-        context.io.out << line << "  " << outcome.report << '\n';
+        context.io.out << Printable(line) << "  " << Printable(outcome.report) << '\n';
         if (context.io.outTerminal && outcome.why.kind != language::RefusalKind::None) {
-            context.io.out << CaretLine(line.substr(0, static_cast<size_t>(outcome.why.offset)), outcome.why.length)
-                           << '\n';
+            const std::string before = line.substr(0, static_cast<size_t>(outcome.why.offset));
+            context.io.out << CaretLine(Printable(before), outcome.why.length) << '\n';
         }
         if (!FlushOut(context.io)) return kExitFailed;
         if (outcome.code != RC_OK) status = kExitFailed;

@@ -62,11 +62,11 @@ int RunVerb(Context &context) {
             ++sent;
             const LineOutcome outcome = ExecuteLine(handle, line, context.options.channel);
             if (outcome.code == RC_OK) {
-                io.out << number << ": " << Printable(line) << "  " << outcome.report << '\n';
+                io.out << number << ": " << Printable(line) << "  " << Printable(outcome.report) << '\n';
             } else {
                 ++failed;
                 const std::string where = input.name() + ':' + std::to_string(number) + ": ";
-                io.out << where << Printable(line) << "  " << outcome.report << '\n';
+                io.out << where << Printable(line) << "  " << Printable(outcome.report) << '\n';
                 if (io.outTerminal && outcome.why.kind != language::RefusalKind::None) {
                     const std::string before = line.substr(0, static_cast<size_t>(outcome.why.offset));
                     io.out << CaretLine(where + Printable(before), outcome.why.length) << '\n';

@@ -127,7 +127,7 @@ int ShellVerb(Context &context) {
                          ? CallVerb(*verb, std::vector<std::string>(words.begin() + 1, words.end()), io, session, true)
                          : kExitUsage;
         } else if (verb != nullptr) {
-            io.err << "velmo shell: " << first << " is not a verb of the session\n";
+            io.err << "velmo shell: " << Printable(first) << " is not a verb of the session\n";
             status = kExitUsage;
         } else {
             const LineOutcome outcome = ExecuteLine(handle, line, context.options.channel);
@@ -136,7 +136,7 @@ int ShellVerb(Context &context) {
                 const std::string before = line.substr(0, static_cast<size_t>(outcome.why.offset));
                 io.out << CaretLine(kShellPrompt + before, outcome.why.length) << '\n';
             }
-            io.out << outcome.report << '\n';
+            io.out << Printable(outcome.report) << '\n';
             if (outcome.code != RC_OK) status = kExitFailed;
         }
         ClearInterrupt();
