@@ -22,8 +22,7 @@ install(TARGETS d2xx velmodll EXPORT velmodllTargets
         INCLUDES DESTINATION ${VELMO_INCLUDE_SUBDIR})
 install(FILES velmodll/include/velmodll.h velmodll/include/velmodll_rc.h
               ${VELMO_GENERATED_INCLUDE_DIR}/velmodll_version.h
-              d2xx/include/velmo_d2xx.h d2xx/include/velmo_d2xx_record.h d2xx/include/velmo_virtual.h
-              d2xx/include/velmo_virtual_axes.h
+              d2xx/include/velmo_d2xx.h
         DESTINATION ${VELMO_INCLUDE_SUBDIR} COMPONENT dev)
 install(EXPORT velmodllTargets NAMESPACE velmo:: DESTINATION ${VELMO_PACKAGE_DIR} COMPONENT dev)
 
