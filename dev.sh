@@ -11,6 +11,7 @@ PACKAGES=(cmake ninja-build make g++ clang clang-format libclang-rt-14-dev pkg-c
           qt6-base-dev qt6-translations-l10n
           mingw-w64 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64
           umockdev libumockdev-dev help2man dpkg-dev file
+          debhelper lintian appstream desktop-file-utils git
           xvfb xauth x11-utils xdotool fonts-wqy-zenhei imagemagick locales)
 
 install_deps() {
@@ -57,8 +58,9 @@ test_job() {
   build mingw32
   cmake --preset default -DVELMO_WINDOWS_DLLS="build/mingw/bin/velmodll.dll;build/mingw32/bin/velmodll.dll" >/dev/null
   build default
-  # Every test, the Debian packages too (package.debs: cpack, dpkg-deb -c,
-  # dpkg -x into a scratch root, consumers built and run against it).
+  # Every test, the Debian packages too (package.debs: dpkg-buildpackage
+  # from debian/ in a copy of the tree, dpkg-deb -c, dpkg -x into a scratch
+  # root, consumers built and run against it; package.lintian).
   ctest --preset default
   # The Unix Makefiles generator builds the tree as well as Ninja does.
   cmake -S . -B build/make -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BENCH=OFF >/dev/null

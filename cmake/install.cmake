@@ -1,7 +1,8 @@
-# Install rules, in three components that the Debian packages follow:
+# Install rules, in three components:
 #   runtime   the two shared libraries and the udev rule for the bridges
 #   dev       headers, the .so links, the CMake package and velmodll.pc
-#   programs  the console, the two operator programs and their desktop files
+#   programs  the console, the two operator programs and their files
+# (The Debian packages, made from debian/, split them further.)
 # A host program's CMake project finds the library with
 # find_package(velmodll) and links velmo::velmodll; others use pkg-config.
 include(GNUInstallDirs)
