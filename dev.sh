@@ -6,17 +6,23 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake ninja-build make g++ clang clang-format libclang-rt-14-dev pkg-config ccache
-          libgtest-dev libgmock-dev libbenchmark-dev libftdi1-dev libedit-dev
-          qt6-base-dev qt6-translations-l10n
-          mingw-w64 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64
-          umockdev libumockdev-dev help2man dpkg-dev file
-          debhelper lintian appstream desktop-file-utils git
-          xvfb xauth x11-utils xdotool fonts-wqy-zenhei imagemagick locales)
+# What the main job needs: the build tools, Qt, libftdi1, libedit, and for
+# the dialog demo's screenshot Xvfb, xdotool, a CJK font and ImageMagick.
+MAIN_PACKAGES=(cmake ninja-build make g++ pkg-config ccache libftdi1-dev libedit-dev
+               qt6-base-dev qt6-translations-l10n
+               xvfb xauth x11-utils xdotool fonts-wqy-zenhei imagemagick)
+# What the tests add: GoogleTest and Google Benchmark, clang for the fuzz
+# targets, the Windows cross builds and Wine, the emulated USB bridges, the
+# package checks (debhelper builds, lintian, the desktop and AppStream
+# validators), a decimal-comma locale, the API reference and pytest.
+TEST_PACKAGES=(clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+               mingw-w64 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64
+               umockdev libumockdev-dev help2man dpkg-dev file locales doxygen python3 python3-pytest
+               debhelper dh-python lintian appstream desktop-file-utils git)
 
-install_deps() {
+install_deps() {  # install_deps PACKAGE...
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -40,7 +46,9 @@ build() {  # build PRESET [targets...]
 }
 
 main_job() {
-  build default
+  # Without the tests and benchmarks, which need the test job's packages.
+  cmake --preset default -DVELMO_TESTS=OFF -DVELMO_BENCH=OFF >/dev/null
+  cmake --build --preset default -j "$(jobs)"
   exec bash tools/tour.sh build/default
 }
 
@@ -79,7 +87,7 @@ test_job() {
 }
 
 case "${1:-}" in
-  main) install_deps; main_job ;;
-  test) install_deps; test_job ;;
+  main) install_deps "${MAIN_PACKAGES[@]}"; main_job ;;
+  test) install_deps "${MAIN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"; test_job ;;
   *) echo "usage: $0 main|test" >&2; exit 2 ;;
 esac

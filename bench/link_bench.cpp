@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <sys/prctl.h>
 #include <vector>
 
 namespace velmo::bench {
@@ -143,9 +144,9 @@ BENCHMARK(GetParam16BareFtCalls);
 // Throughput from 1 or 2 threads on 1 or 2 devices, thread t on device
 // t % devices: calls on one device take turns, calls on two run side by
 // side. items_per_second is the sum over the threads, in wall-clock time.
-// Without latency the virtual controllers' own model lock, one for all of
-// them, bounds what two devices can do; with a USB-like latency per
-// exchange (spent outside that lock) the devices' calls overlap.
+// Calls on different devices share no lock; with a USB-like latency per
+// exchange (a sleep) the calls on one device wait in turn, and those on two
+// devices side by side.
 constexpr int kMaxDevices = 2;
 vc::DeviceId g_ids[kMaxDevices];
 FT_HANDLE g_handles[kMaxDevices];
@@ -168,6 +169,12 @@ void CloseDevices(const benchmark::State &) {
 
 void RunShared(benchmark::State &state, int32_t (*access)(FT_HANDLE)) {
     const int device = state.thread_index() % static_cast<int>(state.range(0));
+    // The emulated latency is a sleep on this thread: with the default timer
+    // slack (50 us) a 20 us sleep lasts about 75 us, so it is set to its least.
+    if (state.range(1) > 0) {
+        ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        state.SetLabel("timer slack 1 ns");
+    }
     int span = 0;
     for (auto _ : state) {
         if (access(g_handles[device]) != RC_OK) state.SkipWithError("access failed");

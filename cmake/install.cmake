@@ -1,6 +1,8 @@
-# Install rules, in three components:
+# Install rules, in four components:
 #   runtime   the two shared libraries and the udev rule for the bridges
-#   dev       headers, the .so links, the CMake package and velmodll.pc
+#   dev       headers, the .so links, the CMake package, velmodll.pc, the
+#             examples and the parameter and API references
+#   python    the Python package velmo
 #   programs  the console, the two operator programs and their files
 # (The Debian packages, made from debian/, split them further.)
 # A host program's CMake project finds the library with
@@ -10,6 +12,9 @@ include(CMakePackageConfigHelpers)
 
 set(VELMO_INCLUDE_SUBDIR ${CMAKE_INSTALL_INCLUDEDIR}/velmo)
 set(VELMO_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/velmodll)
+# The host programmer's documents (examples, parameter reference, API
+# reference) go with the development files.
+set(VELMO_DEV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libvelmodll-dev)
 
 # Installed side by side: velmodll finds its d2xx library beside itself.
 if(NOT WIN32)

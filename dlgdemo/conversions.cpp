@@ -1,5 +1,7 @@
 #include "conversions.h"
 
+#include "velmo/protocol/axis_words.h"
+
 #include <QString>
 
 #include <charconv>
@@ -106,10 +108,11 @@ int32_t ParseWholeNumber(const QString &text) {
 }
 
 int16_t HomeSeqValue(int32_t actionCode, bool negative) {
-    const auto bits = static_cast<uint16_t>((static_cast<uint32_t>(actionCode) & 0x7FFFu) | (negative ? 0x8000u : 0u));
+    const auto bits = static_cast<uint16_t>((static_cast<uint32_t>(actionCode) & velmo::kHomeActionMask) |
+                                            (negative ? velmo::kHomeNegative : 0u));
     return static_cast<int16_t>(bits);
 }
 
-int32_t HomeSeqActionCode(int32_t homeseq) { return homeseq & 0x7FFF; }
+int32_t HomeSeqActionCode(int32_t homeseq) { return homeseq & int32_t(velmo::kHomeActionMask); }
 
 }  // namespace dlgdemo

@@ -14,6 +14,7 @@
 #include "program_icon.h"
 #include "prompts.h"
 #include "teach_dialog.h"
+#include "velmo/protocol/axis_words.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -173,11 +174,11 @@ void MainDialog::ReturnToOrigin(int16_t axis) {
     }
     int32_t status = 0;
     m_layer.ReadParam("status", axis, status);
-    if ((status & 8) == 0) {  // bit 3: the axis has found its origin
+    if ((status & velmo::kStatusOriginKnown) == 0) {
         Say(kSearchOriginFirst);
         return;
     }
-    m_layer.WriteParam("profile", 1, axis);
+    m_layer.WriteParam("profile", velmo::kProfilePointToPoint, axis);
     int32_t origin = 0;
     m_layer.ReadParam("hmposp", axis, origin);
     MoveAxisTo(m_layer, origin, axis);

@@ -1,5 +1,7 @@
 #include "motion_sequences.h"
 
+#include "velmo/protocol/axis_words.h"
+
 namespace dlgdemo {
 
 int32_t MoveAxisTo(CommandLayer &layer, int32_t position, int16_t axis) {
@@ -14,7 +16,7 @@ int32_t WaitAxisDone(CommandLayer &layer, int16_t axis) {
 }
 
 int32_t GearFollow(CommandLayer &layer, int16_t master, int32_t ratioQ31, int16_t axis) {
-    if (int32_t rc = layer.QueueWrite("profile", 3, axis)) return rc;
+    if (int32_t rc = layer.QueueWrite("profile", velmo::kProfileGearing, axis)) return rc;
     if (int32_t rc = layer.QueueWrite("follow", master, axis)) return rc;
     if (int32_t rc = layer.QueueWriteText("gear", "&pos", axis)) return rc;
     return layer.QueueWrite("ratio", ratioQ31, axis);

@@ -4,6 +4,7 @@
 #include "dialog_template.h"
 #include "messages.h"
 #include "prompts.h"
+#include "velmo/protocol/axis_words.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,7 +90,7 @@ void OriginDialog::Search(bool negative) {
         return;
     }
     const int32_t code = ParseWholeNumber(static_cast<QLineEdit *>(m_controls[1014])->text());
-    m_layer.WriteParam("profile", 1, m_homeAxis);
+    m_layer.WriteParam("profile", velmo::kProfilePointToPoint, m_homeAxis);
     m_layer.WriteParam("homeseq", HomeSeqValue(code, negative), m_homeAxis);
     m_layer.WriteParam("home", 1, m_homeAxis);
 }
@@ -99,7 +100,7 @@ void OriginDialog::SetCurrentAsOrigin() {
         Say(kNotConnected);
         return;
     }
-    m_layer.WriteParam("profile", 1, m_homeAxis);
+    m_layer.WriteParam("profile", velmo::kProfilePointToPoint, m_homeAxis);
     m_layer.WriteParam("sethome", -1, m_homeAxis);
 }
 

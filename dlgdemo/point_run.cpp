@@ -2,6 +2,7 @@
 
 #include "conversions.h"
 #include "motion_sequences.h"
+#include "velmo/protocol/axis_words.h"
 
 #include <algorithm>
 #include <array>
@@ -38,7 +39,7 @@ int32_t RunRow(CommandLayer &layer, const Axes &target, const Axes &d) {
     for (int16_t follower : kFollowers[static_cast<size_t>(m)]) {
         if (int32_t rc = GearFollow(layer, m, GearRatioQ31(at(d, follower), at(d, m)), follower)) return rc;
     }
-    if (int32_t rc = layer.QueueWrite("profile", 1, m)) return rc;
+    if (int32_t rc = layer.QueueWrite("profile", velmo::kProfilePointToPoint, m)) return rc;
     if (int32_t rc = MoveAxisTo(layer, at(target, m), m)) return rc;
     return WaitAxisDone(layer, m);
 }
@@ -83,7 +84,7 @@ bool RunPoints(CommandLayer &layer, const PointSource &points) {
 }
 
 bool RunWorker(CommandLayer &layer, const PointSource &points) {
-    for (int16_t axis = 0; axis < kAxes; ++axis) layer.WriteParam("profile", 1, axis);
+    for (int16_t axis = 0; axis < kAxes; ++axis) layer.WriteParam("profile", velmo::kProfilePointToPoint, axis);
     const bool ok = RunPoints(layer, points);
     layer.SetRunActive(false);
     return ok;

@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "point_grid.h"
 #include "prompts.h"
+#include "velmo/protocol/axis_words.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -49,8 +50,6 @@ struct JogButton {
 constexpr JogButton kJogButtons[] = {
     {1020, 0, true}, {1021, 0, false}, {1022, 1, true}, {1023, 1, false}, {1024, 2, true}, {1025, 2, false},
 };
-constexpr int32_t kJogPositive = 16;
-constexpr int32_t kJogNegative = 32;
 
 constexpr int kRatioBoxes[] = {1026, 1027, 1028};
 constexpr const char *kAxisLabels[] = {"X轴", "Y轴", "Z轴"};
@@ -153,8 +152,8 @@ void TeachDialog::StartJog(int16_t axis, bool positive) {
     // Every release, wherever it happens, reaches the dialog while it holds
     // the mouse, so a jog never runs on without a held button.
     button->grabMouse();
-    m_layer.WriteParam("profile", 2, axis);
-    m_layer.WriteParam("jog", positive ? kJogPositive : kJogNegative, axis);
+    m_layer.WriteParam("profile", velmo::kProfileJog, axis);
+    m_layer.WriteParam("jog", int32_t(positive ? velmo::kJogPositive : velmo::kJogNegative), axis);
 }
 
 void TeachDialog::StopJog() {

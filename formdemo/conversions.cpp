@@ -1,5 +1,7 @@
 #include "conversions.h"
 
+#include "velmo/protocol/axis_words.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -50,7 +52,8 @@ std::optional<int32_t> LeadingInt32(const QString &text) {
 }
 
 int16_t HomeSeqCode(int32_t n, bool negative) {
-    const uint32_t bits = negative ? (static_cast<uint32_t>(n) | 0xFFFF8000u) : (static_cast<uint32_t>(n) & 0x7FFFu);
+    const uint32_t bits = negative ? (static_cast<uint32_t>(n) | velmo::kHomeNegative)
+                                   : (static_cast<uint32_t>(n) & velmo::kHomeActionMask);
     return static_cast<int16_t>(static_cast<uint16_t>(bits & 0xFFFFu));
 }
 

@@ -11,6 +11,7 @@
 #include "point_table.h"
 #include "teach_window.h"
 #include "twips.h"
+#include "velmo/protocol/axis_words.h"
 #include "window_accessibility.h"
 
 #include <QCloseEvent>
@@ -194,7 +195,7 @@ void MainWindow::home(int16_t axis) {
     Busy busy(*this);
     int32_t status = 0;
     m_session.ReadParam(QStringLiteral("status"), axis, status);
-    if ((status & 8) == 0) {
+    if ((status & velmo::kStatusOriginKnown) == 0) {
         m_prompts.Inform(this, HomeFirst());
         return;
     }

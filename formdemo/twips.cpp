@@ -1,5 +1,6 @@
 #include "twips.h"
 
+#include <QScreen>
 #include <QWidget>
 
 #include <cmath>
@@ -20,12 +21,6 @@ void Place(QWidget *widget, int left, int top, int width, int height) {
 void SetClientSize(QWidget *window, int width, int height) {
     window->setFixedSize(TwipsX(window, width), TwipsY(window, height));
 }
-
-}  // namespace formdemo
-
-#include <QScreen>
-
-namespace formdemo {
 
 void CenterOnScreen(QWidget *window) {
     if (const QScreen *screen = window->screen()) {

@@ -18,9 +18,6 @@ void SetClientSize(QWidget *window, int width, int height);
 int TwipsX(const QWidget *widget, int twips);
 int TwipsY(const QWidget *widget, int twips);
 
-}  // namespace formdemo
-
-namespace formdemo {
 // Moves a window to the middle of its screen's available area.
 void CenterOnScreen(QWidget *window);
 }  // namespace formdemo

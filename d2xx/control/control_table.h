@@ -47,6 +47,7 @@
     X(vc, uint64_t, DeviceTimeMicros, (DeviceId id), (id))                                                           \
     X(vc, std::vector<Transfer>, GetLog, (DeviceId id), (id))                                                        \
     X(vc, void, ClearLog, (DeviceId id), (id))                                                                       \
+    X(vc, void, SetLogCapacity, (DeviceId id, size_t entries), (id, entries))                                        \
     X(vc, std::vector<Transfer>, GetStrayLog, (), ())                                                                \
     X(vc, void, ClearStrayLog, (), ())                                                                               \
     X(vc, std::vector<BusCommand>, DecodeBusCommands, (const std::vector<uint8_t> &bytes), (bytes))                  \

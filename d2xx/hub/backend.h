@@ -51,9 +51,11 @@ public:
     virtual FT_STATUS Close() = 0;
 
     // Devices that fake faults (the virtual controllers) override TakeFault;
-    // the hub asks before each call. Record gets the record of each call
-    // made, for a device that keeps a log of its own.
+    // the hub asks before each call. A device that keeps a log of its own
+    // says so with KeepsRecords (asked at each call, from its thread) and
+    // gets the record of each call made through Record.
     virtual std::optional<InjectedFault> TakeFault(Call) { return std::nullopt; }
+    virtual bool KeepsRecords() const { return false; }
     virtual void Record(const Transfer &) {}
 };
 
@@ -70,6 +72,10 @@ public:
     // (FT_Open, FT_OpenEx, FT_ListDevices), and the record of such a call.
     virtual std::optional<InjectedFault> TakeFault(const ListedDevice &, Call) { return std::nullopt; }
     virtual void Record(const ListedDevice &, const Transfer &) {}
+    // The record of a call on a handle that belongs to no device (null,
+    // closed, made up, or of a device gone from under it); every backend
+    // gets it.
+    virtual void RecordStray(const Transfer &) {}
 };
 
 // Lower orders are listed first: real bridges, then the controllers of a

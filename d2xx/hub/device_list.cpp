@@ -30,6 +30,11 @@ std::mutex &TableMutex() {
     return mutex;
 }
 
+// Backends() is complete before any FT_* call, so no lock is needed here.
+void GiveStray(const Transfer &transfer) {
+    for (const Registered &r : Backends()) r.backend->RecordStray(transfer);
+}
+
 std::vector<Entry> ListAll() {
     std::vector<Entry> entries;
     for (const Registered &r : Backends())

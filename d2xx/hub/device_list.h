@@ -20,4 +20,7 @@ std::mutex &TableMutex();
 // Call with TableMutex() held.
 std::vector<Entry> ListAll();
 
+// Hands the record of a stray call to every backend (no lock needed).
+void GiveStray(const Transfer &transfer);
+
 }  // namespace velmo::hub

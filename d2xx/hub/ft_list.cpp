@@ -1,7 +1,7 @@
 // FT_ListDevices: the count, one device's description, serial number or
 // location by index, or all of them.
 #include "hub/device_list.h"
-#include "hub/transfer_log.h"
+#include "hub/records.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // FT_Open, FT_OpenEx and FT_Close.
 #include "hub/device_list.h"
 #include "hub/handles.h"
-#include "hub/transfer_log.h"
+#include "hub/records.h"
 
 #include <string_view>
 
@@ -23,7 +23,14 @@ FT_STATUS OpenEntry(const Entry &entry, Call call, FT_HANDLE *pHandle) {
         Record(*entry.backend, entry.device, t);
         return t.status;
     }
-    t.handle = AddHandle(entry.backend, entry.device, opened);
+    t.handle = AddHandle(entry.backend, opened);
+    if (t.handle == nullptr) {
+        opened->Close();
+        delete opened;
+        t.status = FT_INSUFFICIENT_RESOURCES;
+        Record(*entry.backend, entry.device, t);
+        return t.status;
+    }
     Record(*opened, t);
     *pHandle = t.handle;
     return FT_OK;
@@ -72,28 +79,24 @@ extern "C" FT_API FT_STATUS FT_CALL FT_OpenEx(PVOID pArg1, DWORD Flags, FT_HANDL
     return status;
 }
 
-// The handle leaves the table only once its device is closed, so a call
-// still running on it finishes first and a failed close (a fault) leaves it
-// open.
+// The handle is released only once its device is closed, so a call still
+// running on it finishes first and a failed close (a fault) leaves it open.
 extern "C" FT_API FT_STATUS FT_CALL FT_Close(FT_HANDLE ftHandle) {
     Transfer t = MakeTransfer(Call::Close, ftHandle);
-    const std::shared_ptr<Handle> handle = FindHandle(ftHandle);
-    std::unique_lock<std::mutex> lock;
-    if (handle != nullptr) lock = std::unique_lock<std::mutex>(handle->lock);
-    if (handle == nullptr || handle->closed) {
+    HeldHandle handle(ftHandle);
+    if (!handle) {
         t.status = FT_INVALID_HANDLE;
         RecordStray(t);
         return t.status;
     }
-    if (auto fault = handle->open->TakeFault(Call::Close)) {
+    OpenDevice &device = handle.Device();
+    if (auto fault = device.TakeFault(Call::Close)) {
         t.status = fault->status;
-        Record(*handle->open, t);
+        Record(device, t);
         return t.status;
     }
-    t.status = handle->open->Close();
-    handle->closed = true;
-    Record(*handle->open, t);
-    lock.unlock();
-    RemoveHandle(ftHandle);
+    t.status = device.Close();
+    Record(device, t);
+    handle.Release();
     return t.status;
 }

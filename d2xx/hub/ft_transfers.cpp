@@ -1,9 +1,9 @@
 // The FT_* calls on an open handle. Each checks the handle first (an
-// unknown one is answered FT_INVALID_HANDLE and goes to the stray log), then
+// unknown one is answered FT_INVALID_HANDLE and recorded as stray), then
 // its pointers, lets an armed fault replace or override the call, and hands
-// the record of the call to the device.
+// the record of the call to the device, when the device or a trace wants it.
 #include "hub/handles.h"
-#include "hub/transfer_log.h"
+#include "hub/records.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,33 +14,35 @@ namespace {
 // Holds the handle's own lock for the whole call.
 class Guarded {
 public:
-    Guarded(FT_HANDLE handle, Call call) : m_handle(FindHandle(handle)) {
-        if (m_handle != nullptr) {
-            m_lock = std::unique_lock<std::mutex>(m_handle->lock);
-            if (m_handle->closed) m_handle = nullptr;
-        }
+    Guarded(FT_HANDLE handle, Call call) : m_handle(handle) {
         m_transfer.call = call;
         m_transfer.handle = handle;
+        m_wanted = m_handle && Wanted(m_handle.Device());
     }
     // The open device, or nullptr after the call was answered as stray.
     OpenDevice *Device() {
-        if (m_handle == nullptr) {
+        if (!m_handle) {
             m_transfer.status = FT_INVALID_HANDLE;
             RecordStray(m_transfer);
+            return nullptr;
         }
-        return m_handle == nullptr ? nullptr : m_handle->open.get();
+        return &m_handle.Device();
     }
     Transfer &Record() { return m_transfer; }
+    // The bytes of the call, copied only when its record is wanted.
+    void Bytes(std::vector<uint8_t> &to, const uint8_t *bytes, uint32_t count) {
+        if (m_wanted) to.assign(bytes, bytes + count);
+    }
     FT_STATUS Done(FT_STATUS status) {
         m_transfer.status = status;
-        hub::Record(*m_handle->open, m_transfer);
+        if (m_wanted) hub::Record(m_handle.Device(), m_transfer);
         return status;
     }
-    std::optional<InjectedFault> Fault() { return m_handle->open->TakeFault(m_transfer.call); }
+    std::optional<InjectedFault> Fault() { return m_handle.Device().TakeFault(m_transfer.call); }
 
 private:
-    std::shared_ptr<Handle> m_handle;
-    std::unique_lock<std::mutex> m_lock;
+    HeldHandle m_handle;
+    bool m_wanted = false;
     Transfer m_transfer;
 };
 
@@ -79,7 +81,7 @@ extern "C" FT_API FT_STATUS FT_CALL FT_Read(FT_HANDLE ftHandle, LPVOID lpBuffer,
     }
     *lpBytesReturned = done;
     g.Record().done = done;
-    g.Record().in.assign(buffer, buffer + done);
+    g.Bytes(g.Record().in, buffer, done);
     return g.Done(status);
 }
 
@@ -95,7 +97,7 @@ extern "C" FT_API FT_STATUS FT_CALL FT_Write(FT_HANDLE ftHandle, LPVOID lpBuffer
     FT_STATUS status = FT_OK;
     const auto fault = g.Fault();
     if (!fault || fault->fullCount) status = device->Write(buffer, dwBytesToWrite, done);
-    g.Record().out.assign(buffer, buffer + done);
+    g.Bytes(g.Record().out, buffer, done);
     if (fault) {
         status = fault->status;
         done = fault->fullCount ? dwBytesToWrite : 0;

@@ -1,79 +1,94 @@
 #include "hub/handles.h"
 
+#include <atomic>
+#include <climits>
 #include <cstdint>
-#include <map>
-#include <mutex>
-#include <shared_mutex>
-#include <vector>
+#include <memory>
 
 namespace velmo::hub {
+
+// A handle's value is (generation, slot index, four zero bits): it looks
+// like an aligned address to a caller printing it. Generations start at 1,
+// so no handle is null; they wrap after 2^50 opens of one slot (2^18 where
+// pointers have 32 bits).
 namespace {
 
-// Handle values look like aligned addresses, so a caller printing one sees
-// nothing odd, but are only keys of this table.
-constexpr uintptr_t kFirstHandle = 0x10000;
-constexpr uintptr_t kHandleStep = 0x10;
-
-// Its lock is held only to look a handle up, add or remove it: every call
-// on a handle looks it up, so lookups share the lock.
-struct Table {
-    std::shared_mutex lock;
-    std::map<uintptr_t, std::shared_ptr<Handle>> open;
-    uintptr_t next = kFirstHandle;
-};
-
-Table &Handles() {
-    static Table table;
-    return table;
-}
-
-uintptr_t Key(FT_HANDLE handle) { return reinterpret_cast<uintptr_t>(handle); }
+constexpr unsigned kAlignBits = 4;
+constexpr unsigned kIndexBits = 10;
+static_assert(kMaxHandles == 1u << kIndexBits);
+constexpr unsigned kGenerationShift = kAlignBits + kIndexBits;
+constexpr uintptr_t kGenerationMask = UINTPTR_MAX >> kGenerationShift;
 
 }  // namespace
 
-FT_HANDLE AddHandle(Backend *backend, const ListedDevice &device, OpenDevice *open) {
-    Table &t = Handles();
-    std::unique_lock<std::shared_mutex> lock(t.lock);
-    const uintptr_t key = t.next;
-    t.next += kHandleStep;
-    auto handle = std::make_shared<Handle>();
-    handle->backend = backend;
-    handle->device = device;
-    handle->open.reset(open);
-    t.open[key] = std::move(handle);
-    return reinterpret_cast<FT_HANDLE>(key);
+// One line of cache each, so that calls on different handles do not share
+// one.
+struct alignas(64) Slot {
+    std::mutex lock;
+    // Set by the open that claims the slot, cleared once its handle is
+    // released: which slots are free, without a lock.
+    std::atomic<bool> taken{false};
+    // Guarded by `lock`:
+    uintptr_t generation = 0;
+    Backend *backend = nullptr;
+    std::unique_ptr<OpenDevice> open;  // null while the slot is free
+};
+
+namespace {
+
+Slot g_slots[kMaxHandles];
+unsigned g_nextSlot = 0;  // where the next open looks first; the table lock guards it
+
+}  // namespace
+
+FT_HANDLE AddHandle(Backend *backend, OpenDevice *open) {
+    // Going round the table, a freed slot is taken again only after every
+    // other free one, so its generations run slowly.
+    for (unsigned tried = 0; tried < kMaxHandles; ++tried) {
+        const unsigned index = (g_nextSlot + tried) % kMaxHandles;
+        Slot &slot = g_slots[index];
+        bool expected = false;
+        if (!slot.taken.compare_exchange_strong(expected, true, std::memory_order_acquire)) continue;
+        g_nextSlot = (index + 1) % kMaxHandles;
+        std::lock_guard<std::mutex> lock(slot.lock);
+        slot.generation = (slot.generation + 1) & kGenerationMask;
+        if (slot.generation == 0) slot.generation = 1;
+        slot.backend = backend;
+        slot.open.reset(open);
+        return reinterpret_cast<FT_HANDLE>(slot.generation << kGenerationShift | uintptr_t(index) << kAlignBits);
+    }
+    return nullptr;
 }
 
-std::shared_ptr<Handle> FindHandle(FT_HANDLE handle) {
-    std::shared_lock<std::shared_mutex> lock(Handles().lock);
-    auto it = Handles().open.find(Key(handle));
-    return it == Handles().open.end() ? nullptr : it->second;
+HeldHandle::HeldHandle(FT_HANDLE handle) {
+    const auto value = reinterpret_cast<uintptr_t>(handle);
+    if ((value & ((1u << kAlignBits) - 1)) != 0) return;
+    Slot &slot = g_slots[(value >> kAlignBits) % kMaxHandles];
+    std::unique_lock<std::mutex> lock(slot.lock);
+    if (slot.open == nullptr || slot.generation != value >> kGenerationShift) return;
+    m_slot = &slot;
+    m_lock = std::move(lock);
 }
 
-void RemoveHandle(FT_HANDLE handle) {
-    std::unique_lock<std::shared_mutex> lock(Handles().lock);
-    Handles().open.erase(Key(handle));
+OpenDevice &HeldHandle::Device() const { return *m_slot->open; }
+
+void HeldHandle::Release() {
+    m_slot->open.reset();
+    m_slot->backend = nullptr;
+    m_slot->taken.store(false, std::memory_order_release);
+    m_slot = nullptr;
+    m_lock.unlock();
 }
 
 void CloseHandlesOf(Backend *backend) {
-    std::vector<std::shared_ptr<Handle>> closing;
-    {
-        std::unique_lock<std::shared_mutex> lock(Handles().lock);
-        auto &open = Handles().open;
-        for (auto it = open.begin(); it != open.end();) {
-            if (it->second->backend == backend) {
-                closing.push_back(it->second);
-                it = open.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    for (const auto &handle : closing) {
-        std::lock_guard<std::mutex> lock(handle->lock);
-        if (handle->closed) continue;
-        handle->open->Close();
-        handle->closed = true;
+    for (Slot &slot : g_slots) {
+        if (!slot.taken.load(std::memory_order_acquire)) continue;
+        std::lock_guard<std::mutex> lock(slot.lock);
+        if (slot.open == nullptr || slot.backend != backend) continue;
+        slot.open->Close();
+        slot.open.reset();
+        slot.backend = nullptr;
+        slot.taken.store(false, std::memory_order_release);
     }
 }
 

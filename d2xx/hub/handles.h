@@ -1,37 +1,46 @@
 // The open handles. An FT_HANDLE is a number the hub hands out, never an
-// address and never reused, so a null, closed or made-up handle is found
-// missing without anything being dereferenced.
+// address: a slot of a fixed table and that slot's generation, so a null,
+// closed or made-up handle is found missing without anything being
+// dereferenced, and a closed handle stays refused after its slot serves
+// another open.
 //
-// Each handle has its own lock, held across every call on it: calls on one
-// handle never overlap, calls on different handles run in parallel.
+// Each slot has its own lock, held across every call on its handle: calls
+// on one handle never overlap, calls on different handles share no lock.
 #pragma once
 
 #include "hub/backend.h"
 
-#include <memory>
 #include <mutex>
 
 namespace velmo::hub {
 
-struct Handle {
-    Backend *backend = nullptr;
-    ListedDevice device;
-    std::unique_ptr<OpenDevice> open;
-    std::mutex lock;
-    bool closed = false;  // set under `lock` once Close() was made
+struct Slot;
+
+// Most handles open at once (more than the 127 devices of a USB bus).
+constexpr unsigned kMaxHandles = 1024;
+
+// Takes a free slot for a device just opened (the hub's table lock held);
+// nullptr when every slot is taken, and the device is then the caller's.
+FT_HANDLE AddHandle(Backend *backend, OpenDevice *open);
+
+// The handle's slot, locked for as long as this lives; empty when the
+// handle is not open.
+class HeldHandle {
+public:
+    explicit HeldHandle(FT_HANDLE handle);
+    explicit operator bool() const { return m_slot != nullptr; }
+    OpenDevice &Device() const;
+    // Destroys the device, which its Close() has closed; the handle is then
+    // no longer found, and its slot serves the next open.
+    void Release();
+
+private:
+    Slot *m_slot = nullptr;
+    std::unique_lock<std::mutex> m_lock;
 };
 
-// The handle table has a lock of its own, held only for a lookup, an add or
-// a remove, never while a device is listed, opened or used; so a listing
-// that takes long stalls no transfer.
-FT_HANDLE AddHandle(Backend *backend, const ListedDevice &device, OpenDevice *open);
-// nullptr for a handle that is not open. The handle stays valid while the
-// pointer is held, even once closed.
-std::shared_ptr<Handle> FindHandle(FT_HANDLE handle);
-// The handle is then no longer found.
-void RemoveHandle(FT_HANDLE handle);
 // Closes every handle of the backend's devices (as at load). Takes each
-// handle's lock: call it holding none, and no lock a device call of that
+// slot's lock: call it holding none, and no lock a device call of that
 // backend takes.
 void CloseHandlesOf(Backend *backend);
 

@@ -1,5 +1,5 @@
 // The trace sink and the names of the calls it reports.
-#include "hub/transfer_log.h"
+#include "hub/records.h"
 
 #include <atomic>
 #include <iterator>
@@ -21,6 +21,8 @@ Sink &TheSink() {
 }
 
 }  // namespace
+
+bool Tracing() { return TheSink().set.load(std::memory_order_acquire); }
 
 void Trace(const Transfer &transfer) {
     Sink &s = TheSink();

@@ -20,6 +20,7 @@
 #include "velmo_d2xx.h"
 #include "velmo_d2xx_record.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -148,12 +149,20 @@ using d2xx::CallName;
 using d2xx::Transfer;
 // Calls on handles that belong to no device (null, closed, unknown, or of a
 // removed controller) are kept in a separate log, so tests can see they were
-// made. Each log keeps its last 100000 entries, so that programs streaming
-// for a long time in real-time mode do not grow it without bound.
+// made. Each log keeps its last kDefaultLogCapacity entries, so that
+// programs streaming for a long time in real-time mode do not grow it
+// without bound.
 // FT_ListDevices is logged only when a fault armed on the device answers it;
 // failed opens of a device are logged with a null handle.
+constexpr size_t kDefaultLogCapacity = 100000;
 std::vector<Transfer> GetLog(DeviceId id);
 void ClearLog(DeviceId id);
+// How many entries the controller's log keeps (kDefaultLogCapacity for a
+// new controller);
+// fewer drops the oldest. 0 turns the log off: the calls on the controller
+// then make no record at all (none is built unless a trace sink is set), so
+// a program that never reads the log pays nothing for it.
+void SetLogCapacity(DeviceId id, size_t entries);
 std::vector<Transfer> GetStrayLog();
 void ClearStrayLog();
 

@@ -6,9 +6,8 @@
 // back to their defaults only for a new controller (AddController, ResetAll).
 // Positions are in counts, the controller's position unit.
 //
-// The bits of the axes' `status` and `error` words are listed here too, so
-// that tests and tools can name them. d2xx/virtual/README.md describes the
-// whole model.
+// d2xx/virtual/README.md describes the whole model; the meaning of the axis
+// words' bits is the protocol's (velmo/protocol/axis_words.h).
 #ifndef VELMO_VIRTUAL_AXES_H
 #define VELMO_VIRTUAL_AXES_H
 
@@ -33,21 +32,6 @@ AxisSettings GetAxisSettings(DeviceId id, int axis);
 // (false, nothing changed) for an unknown device or axis, for ends that are
 // not in order, or for a power-on position outside the travel.
 bool SetAxisSettings(DeviceId id, int axis, const AxisSettings &settings);
-
-// Bits of `status` (address 106).
-constexpr uint16_t kStatusMoving = 0x0001;       // the axis's velocity is not 0
-constexpr uint16_t kStatusJogging = 0x0002;      // a jog (profile 2) is running
-constexpr uint16_t kStatusSearching = 0x0004;    // an origin search is running
-constexpr uint16_t kStatusOriginKnown = 0x0008;  // origin found or set (`hmposp` holds it)
-constexpr uint16_t kStatusGeared = 0x0010;       // the axis follows a master (profile 3)
-
-// Bits of `error` (address 107); they stay set until the host writes the word.
-constexpr uint16_t kErrorPositiveSoftLimit = 0x0001;
-constexpr uint16_t kErrorNegativeSoftLimit = 0x0002;
-constexpr uint16_t kErrorPositiveEnd = 0x0004;
-constexpr uint16_t kErrorNegativeEnd = 0x0008;
-constexpr uint16_t kErrorOriginNotFound = 0x0010;  // a search ran to a travel end
-constexpr uint16_t kErrorEmergencyStop = 0x0020;
 
 }  // namespace velmo::vc
 

@@ -1,7 +1,10 @@
-// Encoding and checked decoding of the simulator's messages.
+// Encoding and checked decoding of the simulator's messages, both read off
+// one table of message kinds and their fields.
 #include "sim/protocol.h"
 
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 
 namespace velmo::sim {
 namespace {
@@ -119,7 +122,103 @@ void GetRecord(Reader &r, FT_PROGRAM_DATA &d) {
     d.PullDownEnable = r.U16();
 }
 
-bool KnownKind(uint8_t kind) { return kind >= uint8_t(Kind::List) && kind <= uint8_t(Kind::EeProgram); }
+// What follows the kind byte (and a reply's status) in each kind of
+// message, field by field in order: a u32 member, the bytes that fill the
+// rest of the body (at most kMaxData), the EEPROM record, or the list of
+// controllers (a u8 count, at most kMaxControllers, then each one's
+// description, serial and location).
+enum class Type : uint8_t { None, Number, Bytes, Record, Controllers };
+
+template <typename Message>
+struct Field {
+    Type type = Type::None;
+    uint32_t Message::*number = nullptr;
+    uint32_t max = UINT32_MAX;  // a Number's largest valid value
+};
+using In = Field<Request>;
+using Out = Field<Reply>;
+constexpr In kArg1{Type::Number, &Request::arg1};
+constexpr In kArg2{Type::Number, &Request::arg2};
+
+struct KindFields {
+    Kind kind;
+    In request[2];
+    Out reply[2];
+};
+
+// ORDER Kind: row k - 1 describes kind k.
+constexpr KindFields kKinds[] = {
+    {Kind::List, {}, {{Type::Number, &Reply::version}, {Type::Controllers}}},
+    {Kind::Open, {kArg1}, {}},
+    {Kind::Close, {}, {}},
+    {Kind::Read, {{Type::Number, &Request::arg1, kMaxData}}, {{Type::Bytes}}},
+    {Kind::Write, {{Type::Bytes}}, {{Type::Number, &Reply::done}}},
+    {Kind::Purge, {kArg1}, {}},
+    {Kind::SetTimeouts, {kArg1, kArg2}, {}},
+    {Kind::ResetDevice, {}, {}},
+    {Kind::EeRead, {}, {{Type::Record}}},
+    {Kind::EeProgram, {{Type::Record}}, {}},
+};
+static_assert(std::size(kKinds) == size_t(Kind::EeProgram));
+constexpr bool InOrder() {
+    for (size_t i = 0; i < std::size(kKinds); ++i)
+        if (size_t(kKinds[i].kind) != i + 1) return false;
+    return true;
+}
+static_assert(InOrder(), "kKinds follows the order of Kind");
+
+const KindFields *Find(uint8_t kind) { return kind >= 1 && kind <= std::size(kKinds) ? &kKinds[kind - 1] : nullptr; }
+
+std::span<const In> FieldsOf(const KindFields &k, const Request &) { return k.request; }
+std::span<const Out> FieldsOf(const KindFields &k, const Reply &) { return k.reply; }
+
+template <typename Message>
+void Put(Writer &w, const Field<Message> &f, const Message &m) {
+    switch (f.type) {
+    case Type::None: break;
+    case Type::Number: w.U32(m.*f.number); break;
+    case Type::Bytes: w.Raw(m.data.data(), m.data.size()); break;
+    case Type::Record: PutRecord(w, m.record); break;
+    case Type::Controllers:
+        if constexpr (std::is_same_v<Message, Reply>) {
+            w.U8(uint8_t(m.controllers.size()));
+            for (const ListedController &c : m.controllers) {
+                w.Text(c.description);
+                w.Text(c.serial);
+                w.U32(c.location);
+            }
+        }
+        break;
+    }
+}
+
+// False when the field can never be valid, whatever follows.
+template <typename Message>
+bool Get(Reader &r, const Field<Message> &f, Message &m) {
+    switch (f.type) {
+    case Type::None: break;
+    case Type::Number: m.*f.number = r.U32(); return m.*f.number <= f.max;
+    case Type::Bytes:
+        if (r.Left() > kMaxData) return false;
+        m.data = r.Rest();
+        break;
+    case Type::Record: GetRecord(r, m.record); break;
+    case Type::Controllers:
+        if constexpr (std::is_same_v<Message, Reply>) {
+            const uint8_t count = r.U8();
+            if (count > kMaxControllers) return false;
+            for (uint8_t i = 0; i < count && r.Ok(); ++i) {
+                ListedController c;
+                c.description = r.Text();
+                c.serial = r.Text();
+                c.location = r.U32();
+                m.controllers.push_back(std::move(c));
+            }
+        }
+        break;
+    }
+    return true;
+}
 
 // The body of the message at the front of `bytes`, once it is all there.
 Decoded Frame(std::span<const uint8_t> bytes, std::span<const uint8_t> &body, size_t &used) {
@@ -131,6 +230,39 @@ Decoded Frame(std::span<const uint8_t> bytes, std::span<const uint8_t> &body, si
     body = bytes.subspan(kLengthBytes, length);
     used = kLengthBytes + length;
     return Decoded::Complete;
+}
+
+// A request is its kind byte and fields; a reply its kind with kReplyBit,
+// the status, then its fields.
+template <typename Message>
+Decoded Decode(std::span<const uint8_t> bytes, Message &message, size_t &used) {
+    constexpr bool kReply = std::is_same_v<Message, Reply>;
+    std::span<const uint8_t> body;
+    size_t size = 0;
+    if (Decoded d = Frame(bytes, body, size); d != Decoded::Complete) return d;
+    Reader r(body);
+    const uint8_t kind = r.U8();
+    if (kReply != ((kind & kReplyBit) != 0)) return Decoded::Bad;
+    const KindFields *k = Find(uint8_t(kind & ~kReplyBit));
+    if (k == nullptr) return Decoded::Bad;
+    message = Message{};
+    message.kind = k->kind;
+    if constexpr (kReply) message.status = r.U32();
+    for (const auto &f : FieldsOf(*k, message))
+        if (!Get(r, f, message)) return Decoded::Bad;
+    if (!r.AtEnd()) return Decoded::Bad;
+    used = size;
+    return Decoded::Complete;
+}
+
+template <typename Message>
+void Encode(const Message &message, std::vector<uint8_t> &out) {
+    constexpr bool kReply = std::is_same_v<Message, Reply>;
+    Writer w(out);
+    w.Message();
+    w.U8(uint8_t(uint8_t(message.kind) | (kReply ? kReplyBit : 0)));
+    if constexpr (kReply) w.U32(message.status);
+    for (const auto &f : FieldsOf(kKinds[size_t(message.kind) - 1], message)) Put(w, f, message);
 }
 
 }  // namespace
@@ -147,128 +279,10 @@ bool ParseRecord(std::span<const uint8_t> bytes, FT_PROGRAM_DATA &record) {
 }
 
 Decoded DecodeRequest(std::span<const uint8_t> bytes, Request &request, size_t &used) {
-    std::span<const uint8_t> body;
-    size_t size = 0;
-    if (Decoded d = Frame(bytes, body, size); d != Decoded::Complete) return d;
-    Reader r(body);
-    const uint8_t kind = r.U8();
-    if (!KnownKind(kind)) return Decoded::Bad;
-    request = Request{};
-    request.kind = Kind(kind);
-    switch (request.kind) {
-    case Kind::Open:
-    case Kind::Purge: request.arg1 = r.U32(); break;
-    case Kind::Read:
-        request.arg1 = r.U32();
-        if (request.arg1 > kMaxData) return Decoded::Bad;
-        break;
-    case Kind::Write:
-        if (r.Left() > kMaxData) return Decoded::Bad;
-        request.data = r.Rest();
-        break;
-    case Kind::SetTimeouts:
-        request.arg1 = r.U32();
-        request.arg2 = r.U32();
-        break;
-    case Kind::EeProgram: GetRecord(r, request.record); break;
-    case Kind::List:
-    case Kind::Close:
-    case Kind::ResetDevice:
-    case Kind::EeRead: break;
-    }
-    if (!r.AtEnd()) return Decoded::Bad;
-    used = size;
-    return Decoded::Complete;
+    return Decode(bytes, request, used);
 }
-
-Decoded DecodeReply(std::span<const uint8_t> bytes, Reply &reply, size_t &used) {
-    std::span<const uint8_t> body;
-    size_t size = 0;
-    if (Decoded d = Frame(bytes, body, size); d != Decoded::Complete) return d;
-    Reader r(body);
-    const uint8_t kind = r.U8();
-    if ((kind & kReplyBit) == 0 || !KnownKind(kind & ~kReplyBit)) return Decoded::Bad;
-    reply = Reply{};
-    reply.kind = Kind(kind & ~kReplyBit);
-    reply.status = r.U32();
-    switch (reply.kind) {
-    case Kind::List: {
-        reply.version = r.U32();
-        const uint8_t count = r.U8();
-        if (count > kMaxControllers) return Decoded::Bad;
-        for (uint8_t i = 0; i < count && r.Ok(); ++i) {
-            ListedController c;
-            c.description = r.Text();
-            c.serial = r.Text();
-            c.location = r.U32();
-            reply.controllers.push_back(std::move(c));
-        }
-        break;
-    }
-    case Kind::Read:
-        if (r.Left() > kMaxData) return Decoded::Bad;
-        reply.data = r.Rest();
-        break;
-    case Kind::Write: reply.done = r.U32(); break;
-    case Kind::EeRead: GetRecord(r, reply.record); break;
-    case Kind::Open:
-    case Kind::Close:
-    case Kind::Purge:
-    case Kind::SetTimeouts:
-    case Kind::ResetDevice:
-    case Kind::EeProgram: break;
-    }
-    if (!r.AtEnd()) return Decoded::Bad;
-    used = size;
-    return Decoded::Complete;
-}
-
-void EncodeRequest(const Request &request, std::vector<uint8_t> &out) {
-    Writer w(out);
-    w.Message();
-    w.U8(uint8_t(request.kind));
-    switch (request.kind) {
-    case Kind::Open:
-    case Kind::Read:
-    case Kind::Purge: w.U32(request.arg1); break;
-    case Kind::Write: w.Raw(request.data.data(), request.data.size()); break;
-    case Kind::SetTimeouts:
-        w.U32(request.arg1);
-        w.U32(request.arg2);
-        break;
-    case Kind::EeProgram: PutRecord(w, request.record); break;
-    case Kind::List:
-    case Kind::Close:
-    case Kind::ResetDevice:
-    case Kind::EeRead: break;
-    }
-}
-
-void EncodeReply(const Reply &reply, std::vector<uint8_t> &out) {
-    Writer w(out);
-    w.Message();
-    w.U8(uint8_t(uint8_t(reply.kind) | kReplyBit));
-    w.U32(reply.status);
-    switch (reply.kind) {
-    case Kind::List:
-        w.U32(reply.version);
-        w.U8(uint8_t(reply.controllers.size()));
-        for (const ListedController &c : reply.controllers) {
-            w.Text(c.description);
-            w.Text(c.serial);
-            w.U32(c.location);
-        }
-        break;
-    case Kind::Read: w.Raw(reply.data.data(), reply.data.size()); break;
-    case Kind::Write: w.U32(reply.done); break;
-    case Kind::EeRead: PutRecord(w, reply.record); break;
-    case Kind::Open:
-    case Kind::Close:
-    case Kind::Purge:
-    case Kind::SetTimeouts:
-    case Kind::ResetDevice:
-    case Kind::EeProgram: break;
-    }
-}
+Decoded DecodeReply(std::span<const uint8_t> bytes, Reply &reply, size_t &used) { return Decode(bytes, reply, used); }
+void EncodeRequest(const Request &request, std::vector<uint8_t> &out) { Encode(request, out); }
+void EncodeReply(const Reply &reply, std::vector<uint8_t> &out) { Encode(reply, out); }
 
 }  // namespace velmo::sim

@@ -136,8 +136,6 @@ hub::Backend *SimBackend() {
     return &backend;
 }
 
-namespace {
 const hub::Registration kRegistration(*SimBackend(), hub::list_order::kSimulator);
-}
 
 }  // namespace velmo::sim

@@ -68,17 +68,12 @@ private:
 };
 
 }  // namespace
-}  // namespace velmo::usb
-
-namespace velmo::usb {
 
 hub::Backend &Bridges() {
     static BridgeBackend backend;
     return backend;
 }
 
-namespace {
 const hub::Registration kRegistered(Bridges(), hub::list_order::kBridges);
 
-}  // namespace
 }  // namespace velmo::usb

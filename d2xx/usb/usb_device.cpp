@@ -117,9 +117,20 @@ int UsbDevice::ReceiveTransfer(int timeoutMs) {
     return rc;
 }
 
-FT_STATUS UsbDevice::Read(uint8_t *buffer, uint32_t bytes, uint32_t &done) {
-    done = 0;
+template <typename Call>
+FT_STATUS UsbDevice::Carry(Call call, const uint32_t *moved) {
     if (!Usable()) return FT_IO_ERROR;
+    const FT_STATUS status = call();
+    if (!m_broken || (moved != nullptr && *moved != 0) || !Usable()) return status;
+    return call();
+}
+
+FT_STATUS UsbDevice::Read(uint8_t *buffer, uint32_t bytes, uint32_t &done) {
+    return Carry([&] { return ReadOpen(buffer, bytes, done); }, &done);
+}
+
+FT_STATUS UsbDevice::ReadOpen(uint8_t *buffer, uint32_t bytes, uint32_t &done) {
+    done = 0;
     // Each transfer is bounded by what is left of the host's time-out, so a
     // bridge that stopped answering costs that time-out and no more.
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_readMs);
@@ -141,7 +152,11 @@ FT_STATUS UsbDevice::Read(uint8_t *buffer, uint32_t bytes, uint32_t &done) {
 FT_STATUS UsbDevice::Write(const uint8_t *buffer, uint32_t bytes, uint32_t &done) {
     done = 0;
     if (bytes > INT_MAX) return FT_INVALID_PARAMETER;
-    if (!Usable()) return FT_IO_ERROR;
+    return Carry([&] { return WriteOpen(buffer, bytes, done); }, &done);
+}
+
+FT_STATUS UsbDevice::WriteOpen(const uint8_t *buffer, uint32_t bytes, uint32_t &done) {
+    done = 0;
     if (bytes == 0) return FT_OK;  // libusb would send an empty packet
     int sent = 0;
     const int rc =
@@ -154,46 +169,51 @@ FT_STATUS UsbDevice::Write(const uint8_t *buffer, uint32_t bytes, uint32_t &done
 }
 
 FT_STATUS UsbDevice::Purge(uint32_t mask) {
-    if (!Usable()) return FT_IO_ERROR;
-    for (const PurgeStep &step : kPurgeSteps) {
-        if (!(mask & step.bit)) continue;
-        const int rc = step.flush(m_ftdi);
-        if (rc < 0) return Failed(FtdiStatus(FtdiCall::Purge, rc));
-        if (step.bit == FT_PURGE_RX)
-            m_received.erase(m_received.begin() + static_cast<ptrdiff_t>(m_head), m_received.end());
-    }
-    return FT_OK;
+    return Carry([&]() -> FT_STATUS {
+        for (const PurgeStep &step : kPurgeSteps) {
+            if (!(mask & step.bit)) continue;
+            const int rc = step.flush(m_ftdi);
+            if (rc < 0) return Failed(FtdiStatus(FtdiCall::Purge, rc));
+            if (step.bit == FT_PURGE_RX)
+                m_received.erase(m_received.begin() + static_cast<ptrdiff_t>(m_head), m_received.end());
+        }
+        return FT_OK;
+    });
 }
 
 FT_STATUS UsbDevice::SetTimeouts(uint32_t readMs, uint32_t writeMs) {
-    if (!Usable()) return FT_IO_ERROR;
-    if (!HandleAlive()) return Failed(FT_IO_ERROR);
-    m_readMs = readMs;
-    m_writeMs = writeMs;
-    return FT_OK;
+    return Carry([&] {
+        if (!HandleAlive()) return Failed(FT_IO_ERROR);
+        m_readMs = readMs;
+        m_writeMs = writeMs;
+        return FT_STATUS{FT_OK};
+    });
 }
 
 FT_STATUS UsbDevice::ResetDevice() {
-    if (!Usable()) return FT_IO_ERROR;
-    const int rc = ftdi_usb_reset(m_ftdi);
-    if (rc < 0) return Failed(FtdiStatus(FtdiCall::Reset, rc));
-    m_received.erase(m_received.begin() + static_cast<ptrdiff_t>(m_head), m_received.end());
-    return FT_OK;
+    return Carry([&] {
+        const int rc = ftdi_usb_reset(m_ftdi);
+        if (rc < 0) return Failed(FtdiStatus(FtdiCall::Reset, rc));
+        m_received.erase(m_received.begin() + static_cast<ptrdiff_t>(m_head), m_received.end());
+        return FT_STATUS{FT_OK};
+    });
 }
 
 FT_STATUS UsbDevice::EeRead(FT_PROGRAM_DATA &data) {
-    if (!Usable()) return FT_IO_ERROR;
-    const FT_STATUS status = ReadEeprom(m_ftdi, data);
-    return status == FT_OK ? status : Failed(status);
+    return Carry([&] {
+        const FT_STATUS status = ReadEeprom(m_ftdi, data);
+        return status == FT_OK ? status : Failed(status);
+    });
 }
 
 // libftdi sets the latency timer to its own value after writing the EEPROM.
 FT_STATUS UsbDevice::EeProgram(const FT_PROGRAM_DATA &data) {
-    if (!Usable()) return FT_IO_ERROR;
-    FT_STATUS status = ProgramEeprom(m_ftdi, data);
-    if (status == FT_INVALID_PARAMETER) return status;
-    if (ftdi_set_latency_timer(m_ftdi, kLatencyMs) < 0 && status == FT_OK) status = FT_EEPROM_WRITE_FAILED;
-    return status == FT_OK ? status : Failed(status);
+    return Carry([&] {
+        FT_STATUS status = ProgramEeprom(m_ftdi, data);
+        if (status == FT_INVALID_PARAMETER) return status;
+        if (ftdi_set_latency_timer(m_ftdi, kLatencyMs) < 0 && status == FT_OK) status = FT_EEPROM_WRITE_FAILED;
+        return status == FT_OK ? status : Failed(status);
+    });
 }
 
 // Closing the handle of an unplugged bridge succeeds: nothing is left open.

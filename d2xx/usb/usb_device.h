@@ -36,6 +36,15 @@ private:
     // False while the bridge is unplugged: after a failed call, the next call
     // opens the bridge again when it is back in its place.
     bool Usable();
+    // Runs `call` on the open bridge. A call that finds the device behind
+    // the handle gone, having moved no byte (`moved`, where it counts
+    // bytes), runs once more on the bridge opened again when the same
+    // bridge is back: a replug gives it a new device number, on which the
+    // old handle never works again.
+    template <typename Call>
+    FT_STATUS Carry(Call call, const uint32_t *moved = nullptr);
+    FT_STATUS ReadOpen(uint8_t *buffer, uint32_t bytes, uint32_t &done);
+    FT_STATUS WriteOpen(const uint8_t *buffer, uint32_t bytes, uint32_t &done);
     // The status of a failed call: FT_IO_ERROR when the bridge has gone.
     FT_STATUS Failed(FT_STATUS status);
     // False once the bridge behind the handle has been unplugged.

@@ -21,7 +21,7 @@ void BusModel::Tick() {
     RunQueue();
 }
 
-void BusModel::Execute(const uint8_t *bytes, size_t count, std::deque<uint8_t> &replies) {
+void BusModel::Execute(const uint8_t *bytes, size_t count, ByteQueue &replies) {
     size_t i = 0;
     while (i < count) {
         const size_t length = CommandLength(bytes[i]);
@@ -93,7 +93,7 @@ uint16_t BusModel::ReadAccess(uint16_t address) {
     case BUS_FLASH_DATA: return m_flash.Received();
     case BUS_CHANNEL0:
     case BUS_CHANNEL1: {
-        std::deque<uint16_t> &rb = m_channels[address == BUS_CHANNEL1 ? 1 : 0].rb;
+        auto &rb = m_channels[address == BUS_CHANNEL1 ? 1 : 0].rb;
         if (rb.empty()) {
             ++m_errors.emptyRbRead;
             return 0;

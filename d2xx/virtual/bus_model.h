@@ -7,9 +7,11 @@
 #pragma once
 
 #include "armed.h"
+#include "byte_queue.h"
 #include "machine.h"
 #include "param_memory.h"
 #include "serial_flash.h"
+#include "word_ring.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +40,7 @@ public:
 
     // Runs the bus commands of one USB write; the reply bytes of its read
     // commands are appended to `replies`.
-    void Execute(const uint8_t *bytes, size_t count, std::deque<uint8_t> &replies);
+    void Execute(const uint8_t *bytes, size_t count, ByteQueue &replies);
     // What the reset register does: FIFOs emptied, parameters to defaults.
     void Reset();
     // One servo tick of device time.
@@ -65,7 +67,7 @@ private:
         size_t expected = 0;
         std::deque<QueuedFrame> queue;  // channel 1: accepted, not executed
         size_t queuedWords = 0;
-        std::deque<uint16_t> rb;
+        WordRing<kFifoWords> rb;
         bool wsNotSame = false;
         size_t CdWords() const { return queuedWords + partial.size(); }
     };
@@ -83,6 +85,9 @@ private:
     void RunQueue();
     void ClearQueue();
 
+    // The frame being checked and executed; swapped with a channel's
+    // partial frame, so that both keep their room.
+    std::vector<uint16_t> m_frame;
     ParamMemory m_memory;
     Machine m_machine;
     std::vector<uint16_t> m_rom = std::vector<uint16_t>(kRomWords, 0);

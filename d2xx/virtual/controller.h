@@ -7,10 +7,10 @@
 #include "bus_model.h"
 #include "device_clock.h"
 #include "hub/backend.h"
-#include "hub/transfer_log.h"
+#include "transfer_log.h"
 
 #include <array>
-#include <deque>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -35,18 +35,20 @@ struct Controller {
 
     // Held across each FT_* call and control API call on this controller.
     std::recursive_mutex lock;
-    bool removed = false;  // set under `lock` when it leaves the list
+    // Set under `lock` when it leaves the list; read without it by the hub,
+    // which then records the calls of a handle still open on it as stray.
+    std::atomic<bool> removed{false};
 
     DeviceId id;
     DeviceInfo info;
     FT_PROGRAM_DATA eeprom{};  // strings mirror `info`
     BusModel bus;
     DeviceClock clock;
-    std::deque<uint8_t> received;  // reply bytes waiting for FT_Read
+    ByteQueue received;  // reply bytes waiting for FT_Read
     uint32_t readTimeoutMs = kDefaultReadTimeoutMs;
     bool open = false;
     bool unplugged = false;
-    hub::TransferLog log;
+    TransferLog log;
 
     std::array<StatusFault, size_t(Call::EeProgram) + 1> statusFaults{};
     Armed shortWrite;
@@ -64,13 +66,21 @@ class HeldController {
 public:
     explicit HeldController(DeviceId id);
     explicit HeldController(std::shared_ptr<Controller> controller);
+    // For a holder that keeps the controller alive itself (an open port):
+    // no count of its owners changes, so calls on one controller from
+    // several threads share no more than its lock.
+    explicit HeldController(Controller &controller);
     explicit operator bool() const { return m_controller != nullptr; }
-    Controller *operator->() const { return m_controller.get(); }
+    Controller *operator->() const { return m_controller; }
     Controller &operator*() const { return *m_controller; }
-    const std::shared_ptr<Controller> &Shared() const { return m_controller; }
+    // The owner of a controller found by id or given shared.
+    const std::shared_ptr<Controller> &Shared() const { return m_owner; }
 
 private:
-    std::shared_ptr<Controller> m_controller;
+    void Lock();
+
+    std::shared_ptr<Controller> m_owner;  // empty for a borrowed controller
+    Controller *m_controller = nullptr;
     std::unique_lock<std::recursive_mutex> m_lock;
 };
 

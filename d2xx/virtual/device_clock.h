@@ -9,6 +9,7 @@
 
 #include "machine.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -51,7 +52,8 @@ public:
     uint64_t NowMicros() const { return m_ticks * Machine::kTickMicros; }
 
     uint64_t perExchangeMicros = 0;
-    uint64_t exchangeDelayMicros = 0;
+    // Read without the controller's lock, before each exchange.
+    std::atomic<uint64_t> exchangeDelayMicros{0};
 
 private:
     ClockMode m_mode = ClockMode::RealTime;

@@ -66,12 +66,20 @@ void Retire(std::vector<std::shared_ptr<Controller>> gone) {
 
 HeldController::HeldController(DeviceId id) : HeldController(Find(id)) {}
 
-HeldController::HeldController(std::shared_ptr<Controller> controller) : m_controller(std::move(controller)) {
+HeldController::HeldController(std::shared_ptr<Controller> controller)
+    : m_owner(std::move(controller)), m_controller(m_owner.get()) {
+    Lock();
+}
+
+HeldController::HeldController(Controller &controller) : m_controller(&controller) { Lock(); }
+
+void HeldController::Lock() {
     if (m_controller == nullptr) return;
     m_lock = std::unique_lock<std::recursive_mutex>(m_controller->lock);
     if (m_controller->removed) {
         m_lock.unlock();
-        m_controller.reset();
+        m_controller = nullptr;
+        m_owner.reset();
     }
 }
 

@@ -3,13 +3,18 @@
 namespace velmo::vc {
 
 FrameKind KindOf(uint16_t header) {
-    // In the order of the frame-kind table: the header's bits 15-13.
-    static constexpr FrameKind kKinds[] = {
-        FrameKind::Read16,  FrameKind::Read32,  FrameKind::Trigger, FrameKind::Read64,
-        FrameKind::Write16, FrameKind::Write32, FrameKind::Block,   FrameKind::Write64,
-    };
-    static_assert(std::size(kKinds) == std::size(kFrameShapes));
-    return kKinds[header >> 13];
+    // Bits 15-13 are a row of the frame-kind table; the switch names each row.
+    switch (FrameBase(ShapeOf(header).headerBase)) {
+    case FRAME_READ16: return FrameKind::Read16;
+    case FRAME_READ32: return FrameKind::Read32;
+    case FRAME_TRIGGER: return FrameKind::Trigger;
+    case FRAME_READ64: return FrameKind::Read64;
+    case FRAME_WRITE16: return FrameKind::Write16;
+    case FRAME_WRITE32: return FrameKind::Write32;
+    case FRAME_BLOCK: return FrameKind::Block;
+    case FRAME_WRITE64: return FrameKind::Write64;
+    }
+    return FrameKind::Read16;  // not reached: the table has a row for each of the 8 values
 }
 
 bool ChecksumGood(const std::vector<uint16_t> &words) {

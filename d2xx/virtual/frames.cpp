@@ -18,8 +18,9 @@ void BusModel::PushWord(int channel, uint16_t word) {
     c.partial.push_back(word);
     if (c.partial.size() < c.expected) return;
 
-    std::vector<uint16_t> frame;
+    std::vector<uint16_t> &frame = m_frame;
     frame.swap(c.partial);
+    c.partial.clear();
     if (!ChecksumGood(frame)) {
         // Rejected: the flag stays set until a good frame comes.
         ++m_errors.badChecksum;
@@ -30,7 +31,7 @@ void BusModel::PushWord(int channel, uint16_t word) {
         ExecuteFrame(0, frame);
     } else {
         c.queuedWords += frame.size();
-        c.queue.push_back({std::move(frame)});
+        c.queue.push_back({frame});
     }
     RunQueue();
 }
@@ -72,7 +73,7 @@ void BusModel::Reply(int channel, uint16_t header) {
 }
 
 void BusModel::PushRb(int channel, uint16_t word) {
-    std::deque<uint16_t> &rb = m_channels[channel].rb;
+    auto &rb = m_channels[channel].rb;
     if (rb.size() >= kFifoWords) {
         ++m_errors.rbOverflow;
         return;

@@ -14,6 +14,10 @@ void ClearLog(DeviceId id) {
     if (HeldController c{id}) c->log.Clear();
 }
 
+void SetLogCapacity(DeviceId id, size_t entries) {
+    if (HeldController c{id}) c->log.SetCapacity(entries);
+}
+
 std::vector<BusCommand> DecodeBusCommands(const std::vector<uint8_t> &bytes) {
     std::vector<BusCommand> commands;
     size_t i = 0;

@@ -1,7 +1,7 @@
 // The moving part of a virtual controller: axes, their profiles, homing,
 // gearing, the servo clock and the waits that hold channel 1's queue.
 //
-// The bus model (controller.cpp) owns one Machine per controller and calls
+// The bus model (bus_model.h) owns one Machine per controller and calls
 // it at these points:
 //  - PowerOn() at creation and at every controller reset, after the
 //    parameter memory was cleared: the machine puts in its defaults;
@@ -48,7 +48,7 @@ public:
 
     uint64_t NowMicros() const { return m_now; }
 
-    const AxisSettings &Settings(int axis) const { return m_settings[axis & 7]; }
+    const AxisSettings &Settings(int axis) const { return m_settings[axis & kMaxAxis]; }
     bool SetSettings(int axis, const AxisSettings &settings);
 
 private:

@@ -2,20 +2,24 @@
 // controller-wide (global) words stored once, in axis 0.
 #pragma once
 
+#include "velmo/protocol/frames.h"
+#include "velmo_virtual.h"
+
 #include <cstdint>
 
 namespace velmo::vc {
 
 class ParamMemory {
 public:
-    static constexpr int kAxes = 8;
-    static constexpr int kWords = 1024;
+    // Every axis and address a frame's header can name.
+    static constexpr int kAxes = kMaxAxis + 1;
+    static constexpr int kWords = kMaxAddress + 1;
 
     // Global parameter words and the global event-program words.
     static bool IsGlobal(int address);
 
-    uint16_t Get(int axis, int address) const { return m_words[Slot(axis, address)][address & 1023]; }
-    void Set(int axis, int address, uint16_t v) { m_words[Slot(axis, address)][address & 1023] = v; }
+    uint16_t Get(int axis, int address) const { return m_words[Slot(axis, address)][address & kMaxAddress]; }
+    void Set(int axis, int address, uint16_t v) { m_words[Slot(axis, address)][address & kMaxAddress] = v; }
     // Two words, low word first.
     uint32_t Get32(int axis, int address) const {
         return Get(axis, address) | (uint32_t(Get(axis, address + 1)) << 16);
@@ -27,8 +31,11 @@ public:
     void Clear() { *this = ParamMemory{}; }
 
 private:
-    static int Slot(int axis, int address) { return IsGlobal(address) ? 0 : (axis & 7); }
+    static int Slot(int axis, int address) { return IsGlobal(address) ? 0 : (axis & kMaxAxis); }
     uint16_t m_words[kAxes][kWords] = {};
 };
+
+// The control API states the same sizes for its callers.
+static_assert(ParamMemory::kAxes == kAxes && ParamMemory::kWords == kParamWords);
 
 }  // namespace velmo::vc

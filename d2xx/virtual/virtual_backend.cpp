@@ -28,13 +28,11 @@ public:
     FT_STATUS Read(uint8_t *buffer, uint32_t bytes, uint32_t &done) override {
         WaitLatency();
         done = 0;
-        HeldController c(m_controller);
+        HeldController c(*m_controller);
         if (!Exchange(c)) return FT_IO_ERROR;
         uint32_t limit = bytes;
         if (c->shortRead.Take()) limit = std::min(limit, c->shortReadBytes);
-        done = uint32_t(std::min<size_t>(limit, c->received.size()));
-        std::copy_n(c->received.begin(), done, buffer);
-        c->received.erase(c->received.begin(), c->received.begin() + done);
+        done = uint32_t(c->received.Take(buffer, limit));
         if (done < bytes && c->clock.Mode() == ClockMode::Manual) c->Advance(uint64_t(c->readTimeoutMs) * 1000);
         return FT_OK;
     }
@@ -42,7 +40,7 @@ public:
     FT_STATUS Write(const uint8_t *buffer, uint32_t bytes, uint32_t &done) override {
         WaitLatency();
         done = 0;
-        HeldController c(m_controller);
+        HeldController c(*m_controller);
         if (!Exchange(c)) return FT_IO_ERROR;
         done = bytes;
         if (c->shortWrite.Take()) done = std::min(done, c->shortWriteBytes);
@@ -51,7 +49,7 @@ public:
     }
 
     FT_STATUS Purge(uint32_t mask) override {
-        HeldController c(m_controller);
+        HeldController c(*m_controller);
         if (!Present(c)) return FT_IO_ERROR;
         // Writes reach the controller at once, so the transmit queue is
         // always empty.
@@ -61,28 +59,28 @@ public:
 
     // A write is taken whole at once, so only the read time-out counts.
     FT_STATUS SetTimeouts(uint32_t readMs, uint32_t) override {
-        HeldController c(m_controller);
+        HeldController c(*m_controller);
         if (!Present(c)) return FT_IO_ERROR;
         c->readTimeoutMs = readMs;
         return FT_OK;
     }
 
     FT_STATUS ResetDevice() override {
-        HeldController c(m_controller);
+        HeldController c(*m_controller);
         if (!Present(c)) return FT_IO_ERROR;
         c->received.clear();
         return FT_OK;
     }
 
     FT_STATUS EeRead(FT_PROGRAM_DATA &data) override {
-        HeldController c(m_controller);
+        HeldController c(*m_controller);
         if (!Present(c)) return FT_IO_ERROR;
         data = c->eeprom;
         return FT_OK;
     }
 
     FT_STATUS EeProgram(const FT_PROGRAM_DATA &data) override {
-        HeldController c(m_controller);
+        HeldController c(*m_controller);
         if (!Present(c)) return FT_IO_ERROR;
         if (data.Signature1 != 0x00000000 || data.Signature2 != 0xFFFFFFFF || !Terminated(data.Manufacturer) ||
             !Terminated(data.ManufacturerId) || !Terminated(data.Description) || !Terminated(data.SerialNumber))
@@ -94,20 +92,23 @@ public:
     }
 
     FT_STATUS Close() override {
-        if (HeldController c{m_controller}) c->open = false;
+        if (HeldController c{*m_controller}) c->open = false;
         return FT_OK;
     }
 
     std::optional<hub::InjectedFault> TakeFault(Call call) override {
-        HeldController c(m_controller);
+        HeldController c(*m_controller);
         return !c ? std::nullopt : c->TakeStatusFault(call);
     }
 
+    // Read without the controller's lock; a log turned off meanwhile drops
+    // the record.
+    bool KeepsRecords() const override { return m_controller->log.On() || m_controller->removed; }
     void Record(const Transfer &t) override {
-        if (HeldController c{m_controller})
+        if (HeldController c{*m_controller})
             c->log.Add(t);
         else
-            hub::AddStray(t);
+            AddStray(t);
     }
 
 private:
@@ -127,8 +128,7 @@ private:
     // The emulated USB latency of an exchange, spent without the
     // controller's lock, so that the control API goes on meanwhile.
     void WaitLatency() {
-        uint64_t micros = 0;
-        if (HeldController c{m_controller}) micros = c->clock.exchangeDelayMicros;
+        const uint64_t micros = m_controller->clock.exchangeDelayMicros.load(std::memory_order_relaxed);
         if (micros > 0) std::this_thread::sleep_for(std::chrono::microseconds(micros));
     }
 
@@ -167,6 +167,8 @@ public:
     void Record(const hub::ListedDevice &device, const Transfer &t) override {
         if (HeldController c{DeviceId(device.key)}) c->log.Add(t);
     }
+
+    void RecordStray(const Transfer &t) override { AddStray(t); }
 };
 
 }  // namespace
@@ -176,8 +178,6 @@ hub::Backend *VirtualBackend() {
     return &backend;
 }
 
-namespace {
 const hub::Registration kRegistered(*VirtualBackend(), hub::list_order::kVirtual);
-}  // namespace
 
 }  // namespace velmo::vc

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console.h"
+#include "default_controller.h"
 #include "file_io.h"
 #include "line_reader.h"
 #include "velmodll.h"
@@ -22,8 +23,7 @@ namespace velmo::console {
 class Console : public ::testing::Test {
 protected:
     void SetUp() override {
-        vc::ResetAll();
-        vc::SetClockMode(vc::DefaultController(), vc::ClockMode::Manual);
+        test::FreshDefaultController();
         // A name of its own per run, so that runs from other build trees at the
         // same time never share (or remove) each other's files.
         m_dir = std::filesystem::temp_directory_path() /

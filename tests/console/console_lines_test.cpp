@@ -144,6 +144,12 @@ TEST_F(Console, DashReadsStandardInput) {
     EXPECT_EQ(m_out.str(), "1: wr tgvel 5 1  ok\n2: rd tgvel 1  = 5 (0x00000005)\n2 lines sent, 0 failed\n");
     EXPECT_EQ(VelmoWith({"event", "-", "1"}, "EV 1 IFNZ SUB32 pos encp ENDEV"), kExitOk);
     EXPECT_EQ(m_out.str(), "standard input: event program loaded on channel 1\n");
+    // The plot reads its log from standard input and draws on standard
+    // output; its summary goes to standard error then.
+    EXPECT_EQ(VelmoWith({"plot", "-", "-o", "-"}, "time_s,pos[0]\n0,0\n0.2,100\n"), kExitOk) << m_err.str();
+    EXPECT_EQ(m_out.str().rfind("<svg ", 0), 0u);
+    EXPECT_NE(m_out.str().find(">watch log from standard input; 0.0 s to 0.2 s, 2 samples<"), std::string::npos);
+    EXPECT_EQ(m_err.str(), "standard output: 1 axis panel(s), 2 samples\n");
 }
 
 struct OptionCase {
@@ -153,23 +159,42 @@ struct OptionCase {
 };
 
 const OptionCase kOptionCases[] = {
-    {{"exec", "rd pos", "--bogus"}, kExitUsage, "velmo exec: --bogus stands after the operands; options go first"},
-    {{"exec", "wr tgvel 1", "-c", "1"}, kExitUsage, "velmo exec: -c stands after the operands"},
-    {{"exec", "--bogus", "rd pos"}, kExitUsage, "velmo exec: unknown option --bogus"},
+    {{"exec", "rd pos", "--bogus"}, kExitUsage, "velmo exec: unknown option --bogus"},
     {{"exec", "-x", "rd pos"}, kExitUsage, "velmo exec: unknown option -x"},
+    {{"exec", "rd pos", "-d"}, kExitUsage, "velmo exec: -d needs a value"},
+    {{"exec", "rd pos", "--device"}, kExitUsage, "velmo exec: --device needs a value"},
     {{"exec", "-d", "", "rd pos"}, kExitUsage, "velmo exec: --device needs a device index or description"},
     {{"exec", "--channel=2", "rd pos"}, kExitUsage, "velmo exec: --channel must be 0 or 1, not \"2\""},
+    {{"exec", "--trace=1", "rd pos"}, kExitUsage, "velmo exec: --trace takes no value"},
+    {{"watch", "--c", "pos"}, kExitUsage, "velmo watch: option --c is ambiguous: --csv --count"},
     {{"list", "extra"}, kExitUsage, "velmo list: too many operands"},
     {{"run"}, kExitUsage, "velmo run: missing operand"},
     {{"wait", "pos", "0"}, kExitUsage, "velmo wait: missing operand"},
     {{"watch", "--interval=0", "pos"}, kExitUsage, "velmo watch: --interval takes milliseconds"},
+    {{"sim", "--controllers=17"}, kExitUsage, "velmo sim: --controllers takes 1 to 16, not \"17\""},
+    {{"sim", "--controllers"}, kExitUsage, "velmo sim: --controllers needs a value"},
+    {{"sim", "extra"}, kExitUsage, "velmo sim: too many operands"},
+    {{"plot", "x.csv"}, kExitUsage, "velmo plot: no output: -o FILE.svg (or -o - for standard output)"},
+    {{"plot", "-o", "x.svg"}, kExitUsage, "velmo plot: missing operand"},
+    {{"plot", "x.csv", "-o", "-", "--axes=0,9"}, kExitUsage, "velmo plot: --axes takes axes 0 to 7"},
+    {{"plot", "x.csv", "-o", "-", "--axes=1,1"}, kExitUsage, "velmo plot: --axes takes axes 0 to 7"},
+    {{"plot", "x.csv", "-o", "-", "--from", "soon"}, kExitUsage, "velmo plot: --from takes seconds"},
+    {{"plot", "x.csv", "-o", "-", "--from=5", "--to=2"}, kExitUsage, "velmo plot: --to must be later than --from"},
     {{"exec", "--device=0", "wr tgvel 1"}, kExitOk, ""},
     {{"exec", "-d0", "-c1", "wr tgvel 1"}, kExitOk, ""},
+    {{"exec", "--dev=0", "--chan", "1", "wr tgvel 1"}, kExitOk, ""},
     {{"exec", "--", "wr tgvel 1"}, kExitOk, ""},
+    // Options after the operands, as getopt_long takes them.
+    {{"exec", "wr tgvel 1", "-c", "1"}, kExitOk, ""},
+    {{"exec", "wr tgpos -5 0", "--trace", "rd tgpos 0"}, kExitOk, "trace: "},
+    // A negative number is a value, never an option.
+    {{"wait", "tgpos", "0", "-5", "--timeout", "5"}, kExitOk, ""},
+    {{"wait", "status", "0", "0", "--mask", "8h"}, kExitOk, ""},
+    // After --, a word that looks like an option is a line (and refused as one).
     {{"exec", "-c", "1", "--", "wr tgvel 1", "-d"}, kExitFailed, ""},
 };
 
-TEST_F(Console, OptionsAreParsedLongAndShortAndGoFirst) {
+TEST_F(Console, OptionsAreParsedLongAndShortAnywhereAmongTheOperands) {
     for (const OptionCase &c : kOptionCases) {
         vc::ClearLog(vc::DefaultController());
         std::string words;
@@ -180,6 +205,11 @@ TEST_F(Console, OptionsAreParsedLongAndShortAndGoFirst) {
             EXPECT_TRUE(vc::GetLog(vc::DefaultController()).empty()) << words;
         }
     }
+    // The channel given after the line still counts for it.
+    EXPECT_EQ(Velmo({"exec", "wr tgvel 7", "-c", "1"}), kExitOk);
+    const std::vector<vc::Frame> frames = Frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0].channel, 1);
 }
 
 TEST_F(Console, EventTakesTheChannelOption) {
@@ -210,14 +240,17 @@ TEST_F(Console, EventSaysWhetherFramesWentOutBeforeTheRefusal) {
     EXPECT_EQ(vc::GetParam(id, 0, 89), 0);
 }
 
-TEST_F(Console, UnreadableFilesAreStatusTwo) {
-    for (const std::string verb : {"run", "event"}) {
-        EXPECT_EQ(Velmo({verb, m_dir.string()}), kExitUsage) << verb;
+TEST_F(Console, UnreadableFilesAreAFailureAtRunTime) {
+    for (const std::string verb : {"run", "event", "plot"}) {
+        std::vector<std::string> args = {verb, m_dir.string()};
+        if (verb == "plot") args.insert(args.end(), {"-o", "-"});
+        EXPECT_EQ(Velmo(args), kExitFailed) << verb;
         EXPECT_EQ(m_err.str(), "velmo " + verb + ": cannot read " + m_dir.string() + ": Is a directory\n");
-        EXPECT_EQ(Velmo({verb, (m_dir / "missing").string()}), kExitUsage) << verb;
+        args[1] = (m_dir / "missing").string();
+        EXPECT_EQ(Velmo(args), kExitFailed) << verb;
         EXPECT_NE(m_err.str().find("No such file or directory"), std::string::npos) << verb;
     }
-    EXPECT_EQ(Velmo({"event", File("nul_byte.ev", std::string("EV 0\0 ENDEV", 11))}), kExitUsage);
+    EXPECT_EQ(Velmo({"event", File("nul_byte.ev", std::string("EV 0\0 ENDEV", 11))}), kExitFailed);
     EXPECT_NE(m_err.str().find("holds a NUL byte at byte 5"), std::string::npos) << m_err.str();
     EXPECT_TRUE(vc::GetLog(vc::DefaultController()).empty());
 }
@@ -238,12 +271,6 @@ TEST_F(Console, ParamsShowsTheDictionary) {
     EXPECT_EQ(Velmo({"params", "zzz"}), kExitFailed);
     EXPECT_EQ(m_err.str(), "velmo params: no parameter matches \"zzz\"\n");
 }
-
-}  // namespace
-}  // namespace velmo::console
-
-namespace velmo::console {
-namespace {
 
 TEST_F(Console, ShippedExamplesRunAsTheySay) {
     const std::filesystem::path examples = VELMO_EXAMPLES;
@@ -269,14 +296,14 @@ TEST_F(Console, ShippedExamplesRunAsTheySay) {
 TEST_F(Console, ADeviceTheDriverCannotOpenGetsTheAccessHint) {
     FT_HANDLE held = nullptr;
     ASSERT_EQ(VELMO_Open(0, &held), RC_OK);
-    EXPECT_EQ(Velmo({"exec", "wr tgvel 1"}), kExitUsage);
+    EXPECT_EQ(Velmo({"exec", "wr tgvel 1"}), kExitFailed);
     VELMO_Close(held);
     EXPECT_EQ(m_err.str().rfind("velmo: cannot open device 0: 5 RC_NOT_OPENED", 0), 0u) << m_err.str();
     EXPECT_NE(m_err.str().find(std::string(")\n") + AccessHint()), std::string::npos) << m_err.str();
 #ifndef _WIN32
     EXPECT_NE(m_err.str().find("install the udev rule 60-velmo.rules"), std::string::npos) << m_err.str();
 #endif
-    EXPECT_EQ(Velmo({"exec", "-d", "5", "wr tgvel 1"}), kExitUsage);
+    EXPECT_EQ(Velmo({"exec", "-d", "5", "wr tgvel 1"}), kExitFailed);
     EXPECT_EQ(m_err.str().find(AccessHint()), std::string::npos) << m_err.str();
 }
 

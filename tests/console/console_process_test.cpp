@@ -34,7 +34,7 @@ TEST(ConsoleProcess, VersionNamesTheProgram) {
 TEST(ConsoleProcess, ADirectoryIsAFileThatCannotBeRead) {
     for (const char *verb : {"run", "event"}) {
         const ProcessResult result = RunVelmo({verb, "/"});
-        EXPECT_EQ(result.status, kExitUsage) << verb;
+        EXPECT_EQ(result.status, kExitFailed) << verb;
         EXPECT_EQ(result.err, std::string("velmo ") + verb + ": cannot read /: Is a directory\n");
     }
 }
@@ -49,7 +49,7 @@ TEST(ConsoleProcess, AnEndlessLineEndsTheRunInBoundedMemory) {
 
 TEST(ConsoleProcess, OutputThatCannotBeWrittenIsReported) {
     const ProcessResult full = testing::RunVelmoInto({"exec", "wr tgvel 1"}, "/dev/full");
-    EXPECT_EQ(full.status, kExitUsage);
+    EXPECT_EQ(full.status, kExitFailed);
     EXPECT_EQ(full.err, "velmo: cannot write the output: No space left on device\n");
 
     // A reader that has gone, as with `| head -1`.
@@ -60,7 +60,7 @@ TEST(ConsoleProcess, OutputThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(running.ReadUntil("1: wr tgvel 0  ok\n"));
     running.CloseOutput();
     const ProcessResult result = running.Finish();
-    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.status, kExitFailed);
     EXPECT_EQ(result.err, "velmo: cannot write the output: Broken pipe\n");
 }
 

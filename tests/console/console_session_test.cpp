@@ -1,5 +1,7 @@
 // The session verbs in-process: shell, watch, wait and flash.
 #include "console_fixture.h"
+#include "dictionary_view.h"
+#include "watch_table.h"
 #include "flash_writer.h"
 #include "interrupt.h"
 #include "interrupt_harness.h"
@@ -63,8 +65,83 @@ TEST_F(Console, WatchOnATerminalRefreshesOneRowInPlace) {
     const std::string out = m_out.str();
     EXPECT_EQ(out.rfind("  time", 0), 0u) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\r'), 2) << out;
-    EXPECT_NE(out.find("8 (0x0008)\x1b[K"), std::string::npos) << out;
+    EXPECT_NE(out.find("0x0008 ...O.\x1b[K"), std::string::npos) << "status with its flags: " << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+}
+
+TEST_F(Console, WatchOnATerminalTooNarrowForOneRowDrawsARowPerAxis) {
+    vc::SetParam32(vc::DefaultController(), 1, 112, 777);
+    // Standard output here is no terminal, so its width is unknown: 80.
+    EXPECT_EQ(VelmoWith({"watch", "-n", "2", "-i", "1", "pos,curvel,status,tgpos", "0", "1"}, "", true), kExitOk);
+    const std::string out = m_out.str();
+    EXPECT_EQ(out.rfind("  time  axis          pos       curvel         status        tgpos\n", 0), 0u) << out;
+    EXPECT_NE(out.find("\n           1          777            0   0x0000 .....            0\x1b[K"), std::string::npos)
+        << out;
+    // The second sample goes back up over the first one's two rows.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\r'), 2) << out;
+    EXPECT_NE(out.find("\r\x1b[1A   "), std::string::npos) << out;
+    EXPECT_EQ(out.back(), '\n');
+}
+
+TEST(WatchTable, FitsTheTerminalsWidth) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> names;
+        std::vector<int> axes;
+        int width;
+        bool perAxis;
+        const char *header;
+    };
+    const Case cases[] = {
+        {"one column", {"pos"}, {0}, 80, false, "  time       pos[0]"},
+        {"four names on two axes, 80 wide",
+         {"pos", "curvel", "status", "tgpos"},
+         {0, 1},
+         80,
+         true,
+         "  time  axis          pos       curvel         status        tgpos"},
+        {"the same, 200 wide",
+         {"pos", "curvel", "status", "tgpos"},
+         {0, 1},
+         200,
+         false,
+         "  time       pos[0]       pos[1]    curvel[0]    curvel[1]      status[0]      status[1]     tgpos[0]     "
+         "tgpos[1]"},
+        {"a global beside axes",
+         {"pos", "naxis", "tgpos", "curvel", "status"},
+         {0, 1, 2},
+         80,
+         true,
+         "  time  axis          pos        tgpos       curvel         status           na"},
+        {"unknown width", {"pos"}, {0}, 0, false, "  time       pos[0]"},
+    };
+    for (const Case &c : cases) {
+        std::vector<WatchColumn> columns;
+        for (const std::string &name : c.names) {
+            const ParamView *param = FindParameter(name);
+            ASSERT_NE(param, nullptr) << name;
+            for (int axis : c.axes) {
+                columns.push_back({param, axis, param->global ? name : name + "[" + std::to_string(axis) + "]"});
+                if (param->global) break;
+            }
+        }
+        const WatchTable table(columns, c.width);
+        EXPECT_EQ(table.PerAxis(), c.perAxis) << c.name;
+        ASSERT_EQ(table.Header().size(), 1u);
+        EXPECT_EQ(table.Header()[0], c.header) << c.name;
+        const std::vector<std::string> rows = table.Rows(std::vector<long long>(columns.size(), 12345), 1.5);
+        EXPECT_EQ(rows.size(), c.perAxis ? c.axes.size() : 1u) << c.name;
+        for (const std::string &row : rows) EXPECT_LT(row.size(), size_t(table.Width())) << c.name << ": " << row;
+    }
+}
+
+TEST(WatchTable, StatusAndErrorShowTheirFlags) {
+    EXPECT_EQ(TableCell(*FindParameter("status"), 0x0009), "0x0009 M..O.");
+    EXPECT_EQ(TableCell(*FindParameter("error"), 0x0021), "0x0021 +....!");
+    EXPECT_EQ(TableCell(*FindParameter("pos"), -5), "-5");
+    const std::string help = WatchHelp();
+    EXPECT_NE(help.find("\n  O  origin known (status)\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("\n  !  emergency stop (error)\n"), std::string::npos) << help;
 }
 
 TEST_F(Console, WatchRefusesUnknownNamesAndAxes) {
@@ -201,12 +278,6 @@ TEST_F(Console, FlashStopsAtTheFirstFailingPage) {
     }
 }
 
-}  // namespace
-}  // namespace velmo::console
-
-namespace velmo::console {
-namespace {
-
 // Cuts every page program after the one at 0x000100 to 100 bytes, as a
 // bridge that stops taking data would: seen through the trace sink, which
 // reports each write as it is made.
@@ -233,12 +304,6 @@ TEST_F(Console, FlashWriteNamesTheFirstFailingPage) {
         ASSERT_EQ(vc::GetFlash(id, address), address < 512 ? image[address] : 0xFF) << address;
     }
 }
-
-}  // namespace
-}  // namespace velmo::console
-
-namespace velmo::console {
-namespace {
 
 // Ctrl-C while page `page` is on its way.
 class InterruptAtPage : public FlashProgress {

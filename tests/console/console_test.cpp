@@ -63,10 +63,10 @@ TEST_F(Console, ExecChoosesDeviceAndChannel) {
     EXPECT_EQ(vc::GetParam(bench, 0, 2), 9);
 }
 
-TEST_F(Console, BadDeviceOrUsageIsStatusTwo) {
-    EXPECT_EQ(Velmo({"exec", "-d", "7", "wr tgvel 5"}), kExitUsage);
+TEST_F(Console, UsageErrorsAreStatusTwoAndADeviceThatCannotBeOpenedOne) {
+    EXPECT_EQ(Velmo({"exec", "-d", "7", "wr tgvel 5"}), kExitFailed);
     EXPECT_NE(m_err.str().find("cannot open device \"7\": 6 RC_NOT_FOUND"), std::string::npos) << m_err.str();
-    EXPECT_EQ(Velmo({"exec", "-d", "No Such Controller", "wr tgvel 5"}), kExitUsage);
+    EXPECT_EQ(Velmo({"exec", "-d", "No Such Controller", "wr tgvel 5"}), kExitFailed);
     EXPECT_EQ(Velmo({"exec", "-c", "2", "wr tgvel 5"}), kExitUsage);
     EXPECT_EQ(Velmo({"exec"}), kExitUsage);
     EXPECT_EQ(Velmo({"exec", "--bogus", "wr tgvel 5"}), kExitUsage);
@@ -96,7 +96,7 @@ TEST_F(Console, RunNamesTheLineOfEveryFailure) {
                                "4 lines sent, 2 failed\n");
 
     EXPECT_EQ(Velmo({"run", File("good.txt", "wr tgvel 1\nwr tgvel 2\n")}), kExitOk);
-    EXPECT_EQ(Velmo({"run", (m_dir / "missing.txt").string()}), kExitUsage);
+    EXPECT_EQ(Velmo({"run", (m_dir / "missing.txt").string()}), kExitFailed);
 }
 
 TEST_F(Console, EventLoadsAProgramOnTheChosenChannel) {
@@ -118,17 +118,25 @@ TEST_F(Console, HelpForEveryVerb) {
     for (const Verb &verb : Verbs()) {
         SCOPED_TRACE(verb.name);
         EXPECT_EQ(Velmo({verb.name, "--help"}), kExitOk);
-        // Verbs that read their own words keep their own help text.
-        const bool own = (verb.options & kOptRaw) != 0;
-        const std::string usage = std::string(own ? "usage" : "Usage") + ": velmo " + verb.name;
+        const std::string usage = std::string("Usage: velmo ") + verb.name;
         EXPECT_EQ(m_out.str().rfind(usage, 0), 0u);
-        EXPECT_TRUE(own || m_out.str().find("\nOptions:\n") != std::string::npos);
-        EXPECT_TRUE(own || m_out.str().find("  -h, --help") != std::string::npos);
+        EXPECT_NE(m_out.str().find("\nOptions:\n"), std::string::npos);
+        EXPECT_NE(m_out.str().find("  -h, --help"), std::string::npos);
+        EXPECT_NE(m_out.str().find("\nExit status: 0 success, 1 a failure at run time, 2 a usage error"),
+                  std::string::npos);
         EXPECT_EQ(Velmo({"help", verb.name}), kExitOk);
         EXPECT_EQ(m_out.str().rfind(usage, 0), 0u);
     }
     EXPECT_EQ(Velmo({"--help"}), kExitOk);
     EXPECT_NE(m_out.str().find("exec"), std::string::npos);
+    EXPECT_NE(m_out.str().find("\n  2    a usage error"), std::string::npos);
+    for (const char *help : {"--help", "-h"}) {
+        EXPECT_EQ(Velmo({"help", help}), kExitOk) << help;
+        EXPECT_EQ(m_out.str().rfind("Usage: velmo help [VERB]\n", 0), 0u) << help;
+    }
+    EXPECT_EQ(Velmo({"help", "--bogus"}), kExitUsage);
+    EXPECT_EQ(m_err.str(), "velmo help: no verb \"--bogus\"\nTry `velmo --help`.\n");
+    EXPECT_EQ(Velmo({"help", "exec", "run"}), kExitUsage);
     EXPECT_TRUE(Frames().empty());
 }
 

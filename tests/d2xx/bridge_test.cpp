@@ -13,31 +13,31 @@ class BridgeTest : public D2xxTest {};
 
 TEST_F(BridgeTest, ReadReturnsWhatIsQueuedAndSpendsTheReadTimeoutWhenShort) {
     Send(ReadWord(kFifoStatus));
-    const uint64_t before = vc::DeviceTimeMicros(id);
+    const uint64_t before = vc::DeviceTimeMicros(m_id);
     EXPECT_EQ(Receive(2), (Bytes{0x00, 0x0A}));
-    EXPECT_EQ(vc::DeviceTimeMicros(id), before) << "a full read costs no time";
+    EXPECT_EQ(vc::DeviceTimeMicros(m_id), before) << "a full read costs no time";
     EXPECT_EQ(Receive(2), Bytes{}) << "nothing queued: FT_OK with 0 bytes";
-    EXPECT_EQ(vc::DeviceTimeMicros(id), before + 300000) << "the default read time-out";
+    EXPECT_EQ(vc::DeviceTimeMicros(m_id), before + 300000) << "the default read time-out";
 
-    ASSERT_EQ(FT_SetTimeouts(handle, 20, 50), FT_OK);
+    ASSERT_EQ(FT_SetTimeouts(m_handle, 20, 50), FT_OK);
     Send(ReadByte(kFifoStatus));
     EXPECT_EQ(Receive(4), (Bytes{0x00}));
-    EXPECT_EQ(vc::DeviceTimeMicros(id), before + 320000);
+    EXPECT_EQ(vc::DeviceTimeMicros(m_id), before + 320000);
 }
 
 TEST_F(BridgeTest, ReadTimeoutIsBackToItsDefaultAtTheNextOpen) {
-    ASSERT_EQ(FT_SetTimeouts(handle, 20, 50), FT_OK);
-    ASSERT_EQ(FT_Close(handle), FT_OK);
-    ASSERT_EQ(FT_Open(0, &handle), FT_OK);
-    const uint64_t before = vc::DeviceTimeMicros(id);
+    ASSERT_EQ(FT_SetTimeouts(m_handle, 20, 50), FT_OK);
+    ASSERT_EQ(FT_Close(m_handle), FT_OK);
+    ASSERT_EQ(FT_Open(0, &m_handle), FT_OK);
+    const uint64_t before = vc::DeviceTimeMicros(m_id);
     Receive(1);
-    EXPECT_EQ(vc::DeviceTimeMicros(id), before + 300000);
+    EXPECT_EQ(vc::DeviceTimeMicros(m_id), before + 300000);
 }
 
 TEST_F(BridgeTest, PurgeEmptiesTheReceiveQueueByItsMask) {
     for (DWORD mask : {DWORD(FT_PURGE_TX), DWORD(FT_PURGE_RX), DWORD(FT_PURGE_RX | FT_PURGE_TX)}) {
         Send(ReadWord(kFifoStatus));
-        ASSERT_EQ(FT_Purge(handle, mask), FT_OK);
+        ASSERT_EQ(FT_Purge(m_handle, mask), FT_OK);
         EXPECT_EQ(Receive(2).size(), mask & FT_PURGE_RX ? 0u : 2u) << mask;
     }
 }
@@ -46,66 +46,66 @@ TEST_F(BridgeTest, ResetDeviceEmptiesTheBridgeButLeavesTheController) {
     Send(FrameBytes(kChannel0, {0x0000 + 360}));  // a reply in the RB FIFO
     Send(ReadWord(kFifoStatus));                  // bytes in the bridge
     Send(WriteWord(kChannel1, 0x8000 + 360));     // a partial frame
-    ASSERT_EQ(FT_ResetDevice(handle), FT_OK);
+    ASSERT_EQ(FT_ResetDevice(m_handle), FT_OK);
     EXPECT_EQ(Receive(2), Bytes{});
-    EXPECT_EQ(vc::RbFifoWords(id, 0), 2);
-    EXPECT_EQ(vc::CdFifoWords(id, 1), 1);
+    EXPECT_EQ(vc::RbFifoWords(m_id, 0), 2);
+    EXPECT_EQ(vc::CdFifoWords(m_id, 1), 1);
     EXPECT_EQ(WsStatus(), 0x0001);
 }
 
 TEST_F(BridgeTest, ClockMovesInWholeTicksAndKeepsTheRest) {
-    const uint64_t start = vc::DeviceTimeMicros(id);
-    vc::AdvanceClock(id, 100);
-    EXPECT_EQ(vc::DeviceTimeMicros(id), start);
-    vc::AdvanceClock(id, 100);
-    vc::AdvanceClock(id, 100);
-    EXPECT_EQ(vc::DeviceTimeMicros(id), start + 250);
-    vc::AdvanceClock(id, 200);  // 50 kept + 200
-    EXPECT_EQ(vc::DeviceTimeMicros(id), start + 500);
+    const uint64_t start = vc::DeviceTimeMicros(m_id);
+    vc::AdvanceClock(m_id, 100);
+    EXPECT_EQ(vc::DeviceTimeMicros(m_id), start);
+    vc::AdvanceClock(m_id, 100);
+    vc::AdvanceClock(m_id, 100);
+    EXPECT_EQ(vc::DeviceTimeMicros(m_id), start + 250);
+    vc::AdvanceClock(m_id, 200);  // 50 kept + 200
+    EXPECT_EQ(vc::DeviceTimeMicros(m_id), start + 500);
 }
 
 TEST_F(BridgeTest, RealTimeClockNeverRunsAheadOfTheWallClock) {
     const auto wallStart = std::chrono::steady_clock::now();
-    vc::SetClockMode(id, vc::ClockMode::RealTime);
-    const uint64_t start = vc::DeviceTimeMicros(id);
+    vc::SetClockMode(m_id, vc::ClockMode::RealTime);
+    const uint64_t start = vc::DeviceTimeMicros(m_id);
     for (int i = 0; i < 200; ++i) FifoStatus();
     const auto wall =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - wallStart);
     // The part of a servo tick (250 us) counted before the switch may
     // complete the first tick early, but never a whole tick more.
-    EXPECT_LT(vc::DeviceTimeMicros(id) - start, uint64_t(wall.count()) + 250);
+    EXPECT_LT(vc::DeviceTimeMicros(m_id) - start, uint64_t(wall.count()) + 250);
     // Back in manual mode the clock stands still between calls.
-    vc::SetClockMode(id, vc::ClockMode::Manual);
-    const uint64_t stopped = vc::DeviceTimeMicros(id);
+    vc::SetClockMode(m_id, vc::ClockMode::Manual);
+    const uint64_t stopped = vc::DeviceTimeMicros(m_id);
     for (int i = 0; i < 200; ++i) FifoStatus();
-    EXPECT_EQ(vc::DeviceTimeMicros(id), stopped);
+    EXPECT_EQ(vc::DeviceTimeMicros(m_id), stopped);
 }
 
 TEST_F(BridgeTest, EachWriteAndReadAdvancesTheManualClockByItsAmount) {
-    vc::SetAdvancePerExchange(id, 250);
-    const uint64_t start = vc::DeviceTimeMicros(id);
+    vc::SetAdvancePerExchange(m_id, 250);
+    const uint64_t start = vc::DeviceTimeMicros(m_id);
     Send(ReadWord(kFifoStatus));
     Receive(2);
-    ASSERT_EQ(FT_Purge(handle, FT_PURGE_RX), FT_OK);
-    EXPECT_EQ(vc::DeviceTimeMicros(id), start + 500) << "purge is no exchange";
+    ASSERT_EQ(FT_Purge(m_handle, FT_PURGE_RX), FT_OK);
+    EXPECT_EQ(vc::DeviceTimeMicros(m_id), start + 500) << "purge is no exchange";
 }
 
 TEST_F(BridgeTest, LogHoldsEveryCallWithItsArgumentsAndBytes) {
     Send(ReadWord(kFifoStatus));
     Receive(3);
-    FT_Purge(handle, FT_PURGE_RX);
-    FT_SetTimeouts(handle, 11, 22);
-    FT_ResetDevice(handle);
+    FT_Purge(m_handle, FT_PURGE_RX);
+    FT_SetTimeouts(m_handle, 11, 22);
+    FT_ResetDevice(m_handle);
     FT_PROGRAM_DATA data{};
-    FT_EE_Read(handle, &data);
-    FT_Close(handle);
-    const auto log = vc::GetLog(id);
+    FT_EE_Read(m_handle, &data);
+    FT_Close(m_handle);
+    const auto log = vc::GetLog(m_id);
     ASSERT_EQ(log.size(), 7u);
     const vc::Call calls[] = {vc::Call::Write,       vc::Call::Read,   vc::Call::Purge, vc::Call::SetTimeouts,
                               vc::Call::ResetDevice, vc::Call::EeRead, vc::Call::Close};
     for (size_t i = 0; i < log.size(); ++i) {
         EXPECT_EQ(log[i].call, calls[i]) << vc::CallName(log[i].call);
-        EXPECT_EQ(log[i].handle, handle);
+        EXPECT_EQ(log[i].handle, m_handle);
         EXPECT_EQ(log[i].status, FT_OK);
     }
     EXPECT_EQ(log[0].out, ReadWord(kFifoStatus));
@@ -119,13 +119,13 @@ TEST_F(BridgeTest, LogHoldsEveryCallWithItsArgumentsAndBytes) {
     EXPECT_EQ(log[3].arg2, 22u);
     EXPECT_STREQ(vc::CallName(vc::Call::EeProgram), "FT_EE_Program");
     EXPECT_EQ(vc::Writes(log).size(), 1u);
-    vc::ClearLog(id);
-    EXPECT_TRUE(vc::GetLog(id).empty());
+    vc::ClearLog(m_id);
+    EXPECT_TRUE(vc::GetLog(m_id).empty());
 }
 
 TEST_F(BridgeTest, LogKeepsOnlyItsLastEntries) {
-    for (int i = 0; i < 100005; ++i) FT_Purge(handle, DWORD(i));
-    const auto log = vc::GetLog(id);
+    for (int i = 0; i < 100005; ++i) FT_Purge(m_handle, DWORD(i));
+    const auto log = vc::GetLog(m_id);
     ASSERT_EQ(log.size(), 100000u);
     EXPECT_EQ(log.front().arg1, 5u);
     EXPECT_EQ(log.back().arg1, 100004u);
@@ -134,11 +134,11 @@ TEST_F(BridgeTest, LogKeepsOnlyItsLastEntries) {
 TEST_F(BridgeTest, BadPointersAreRefusedAndLogged) {
     DWORD done = 0;
     uint8_t b[2] = {};
-    EXPECT_EQ(FT_Write(handle, nullptr, 3, &done), FT_INVALID_PARAMETER);
-    EXPECT_EQ(FT_Write(handle, b, 1, nullptr), FT_INVALID_PARAMETER);
-    EXPECT_EQ(FT_Read(handle, nullptr, 2, &done), FT_INVALID_PARAMETER);
-    EXPECT_EQ(FT_Write(handle, nullptr, 0, &done), FT_OK);
-    EXPECT_EQ(vc::GetLog(id).size(), 4u);
+    EXPECT_EQ(FT_Write(m_handle, nullptr, 3, &done), FT_INVALID_PARAMETER);
+    EXPECT_EQ(FT_Write(m_handle, b, 1, nullptr), FT_INVALID_PARAMETER);
+    EXPECT_EQ(FT_Read(m_handle, nullptr, 2, &done), FT_INVALID_PARAMETER);
+    EXPECT_EQ(FT_Write(m_handle, nullptr, 0, &done), FT_OK);
+    EXPECT_EQ(vc::GetLog(m_id).size(), 4u);
 }
 
 }  // namespace

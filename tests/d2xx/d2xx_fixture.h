@@ -3,6 +3,7 @@
 // as plain bytes.
 #pragma once
 
+#include "default_controller_test.h"
 #include "velmo_d2xx.h"
 #include "velmo_virtual.h"
 
@@ -50,28 +51,26 @@ inline Bytes FrameBytes(uint16_t port, std::initializer_list<uint16_t> words, bo
     return bytes;
 }
 
-class D2xxTest : public ::testing::Test {
+class D2xxTest : public velmo::test::DefaultControllerTest {
 protected:
     void SetUp() override {
-        velmo::vc::ResetAll();
-        id = velmo::vc::DefaultController();
-        velmo::vc::SetClockMode(id, velmo::vc::ClockMode::Manual);
+        DefaultControllerTest::SetUp();
+        if (HasFatalFailure()) return;
         // By serial number: a real bridge, when one is attached, comes first.
         char serial[] = "VV000001";
-        ASSERT_EQ(FT_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &handle), FT_OK);
-        velmo::vc::ClearLog(id);
+        ASSERT_EQ(FT_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &m_handle), FT_OK);
+        velmo::vc::ClearLog(m_id);
     }
-    void TearDown() override { velmo::vc::ResetAll(); }
 
     void Send(const Bytes &bytes) {
         DWORD written = 0;
-        ASSERT_EQ(FT_Write(handle, const_cast<uint8_t *>(bytes.data()), DWORD(bytes.size()), &written), FT_OK);
+        ASSERT_EQ(FT_Write(m_handle, const_cast<uint8_t *>(bytes.data()), DWORD(bytes.size()), &written), FT_OK);
         ASSERT_EQ(written, bytes.size());
     }
     Bytes Receive(DWORD count) {
         Bytes bytes(count);
         DWORD got = 0;
-        EXPECT_EQ(FT_Read(handle, bytes.data(), count, &got), FT_OK);
+        EXPECT_EQ(FT_Read(m_handle, bytes.data(), count, &got), FT_OK);
         bytes.resize(got);
         return bytes;
     }
@@ -84,8 +83,7 @@ protected:
     uint16_t FifoStatus() { return ReadBusWord(kFifoStatus); }
     uint16_t WsStatus() { return ReadBusWord(kFrameStatus); }
 
-    velmo::vc::DeviceId id = velmo::vc::kNoDevice;
-    FT_HANDLE handle = nullptr;
+    FT_HANDLE m_handle = nullptr;
 };
 
 }  // namespace d2xx_test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace d2xx_test {
@@ -186,6 +187,29 @@ TEST_F(DeviceListTest, EveryCallOnANullClosedOrUnknownHandleIsInvalid) {
     EXPECT_EQ(stray[8].handle, closed);
     vc::ClearStrayLog();
     EXPECT_TRUE(vc::GetStrayLog().empty());
+}
+
+// More opens than the hub has slots for handles, so that every slot serves
+// again: no handle value comes back, and none of the closed ones works.
+TEST_F(DeviceListTest, AClosedHandleStaysRefusedOnceItsSlotServesOtherOpens) {
+    constexpr int kOpens = 1100;
+    std::set<FT_HANDLE> seen;
+    FT_HANDLE first = nullptr;
+    FT_HANDLE last = nullptr;
+    for (int i = 0; i < kOpens; ++i) {
+        ASSERT_EQ(FT_Open(0, &last), FT_OK);
+        EXPECT_TRUE(seen.insert(last).second) << "open " << i << " gave a handle seen before";
+        if (i == 0) first = last;
+        if (i + 1 < kOpens) {
+            ASSERT_EQ(FT_Close(last), FT_OK);
+        }
+    }
+    uint8_t request[3] = {69, 136, 0};
+    DWORD done = 0;
+    EXPECT_EQ(FT_Write(first, request, 3, &done), FT_INVALID_HANDLE);
+    EXPECT_EQ(FT_Close(first), FT_INVALID_HANDLE);
+    EXPECT_EQ(FT_Write(last, request, 3, &done), FT_OK);
+    EXPECT_EQ(FT_Close(last), FT_OK);
 }
 
 TEST_F(DeviceListTest, UnpluggedControllerVanishesAndItsHandleFailsUntilReplugged) {

@@ -72,8 +72,8 @@ TEST_F(FlashTest, PageProgramWritesAfterWriteEnableAndIsBusyForItsPolls) {
     EXPECT_EQ(Bytes(page.begin(), page.begin() + long(start.size())), start);
     Send(page);
     EXPECT_EQ(BusyPolls(), velmo::vc::kFlashPageProgramBusyPolls);
-    for (uint32_t i = 0; i < 256; ++i) EXPECT_EQ(velmo::vc::GetFlash(id, 0x010000 + i), data[i]);
-    EXPECT_EQ(velmo::vc::GetFlash(id, 0x010100), 0xFF);
+    for (uint32_t i = 0; i < 256; ++i) EXPECT_EQ(velmo::vc::GetFlash(m_id, 0x010000 + i), data[i]);
+    EXPECT_EQ(velmo::vc::GetFlash(m_id, 0x010100), 0xFF);
     EXPECT_EQ(Status() & 0x02, 0) << "the write enable latch is used up";
 }
 
@@ -83,15 +83,15 @@ TEST_F(FlashTest, PageCutAtTheImagesEndProgramsOnlyItsBytes) {
     EXPECT_EQ(page.size(), 50u);
     Send(page);
     EXPECT_EQ(BusyPolls(), velmo::vc::kFlashPageProgramBusyPolls);
-    for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(velmo::vc::GetFlash(id, 0x010000 + i), i + 1);
-    EXPECT_EQ(velmo::vc::GetFlash(id, 0x01000A), 0xFF);
-    EXPECT_EQ(velmo::vc::GetFlash(id, 0x0100FF), 0xFF);
+    for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(velmo::vc::GetFlash(m_id, 0x010000 + i), i + 1);
+    EXPECT_EQ(velmo::vc::GetFlash(m_id, 0x01000A), 0xFF);
+    EXPECT_EQ(velmo::vc::GetFlash(m_id, 0x0100FF), 0xFF);
 }
 
 TEST_F(FlashTest, PageProgramWithoutWriteEnableChangesNothing) {
     Send(PageProgram(0x000100, {1, 2, 3}, false));
     EXPECT_EQ(BusyPolls(), 0);
-    EXPECT_EQ(velmo::vc::GetFlash(id, 0x000100), 0xFF);
+    EXPECT_EQ(velmo::vc::GetFlash(m_id, 0x000100), 0xFF);
 }
 
 TEST_F(FlashTest, WriteEnableSetsTheLatchBit) {
@@ -100,32 +100,32 @@ TEST_F(FlashTest, WriteEnableSetsTheLatchBit) {
 }
 
 TEST_F(FlashTest, PageProgramStaysInsideItsPageAndOnlyClearsBits) {
-    velmo::vc::SetFlash(id, 0x0002FE, 0xF0);
+    velmo::vc::SetFlash(m_id, 0x0002FE, 0xF0);
     Send(PageProgram(0x0002FE, {0x3C, 0x11, 0x22}));  // the third byte wraps to 0x200
     BusyPolls();
-    EXPECT_EQ(velmo::vc::GetFlash(id, 0x0002FE), 0x30);
-    EXPECT_EQ(velmo::vc::GetFlash(id, 0x0002FF), 0x11);
-    EXPECT_EQ(velmo::vc::GetFlash(id, 0x000200), 0x22);
-    EXPECT_EQ(velmo::vc::GetFlash(id, 0x000300), 0xFF);
+    EXPECT_EQ(velmo::vc::GetFlash(m_id, 0x0002FE), 0x30);
+    EXPECT_EQ(velmo::vc::GetFlash(m_id, 0x0002FF), 0x11);
+    EXPECT_EQ(velmo::vc::GetFlash(m_id, 0x000200), 0x22);
+    EXPECT_EQ(velmo::vc::GetFlash(m_id, 0x000300), 0xFF);
 }
 
 TEST_F(FlashTest, ChipEraseSetsEveryByteAndIsBusyForItsPolls) {
-    velmo::vc::SetFlash(id, 0, 0);
-    velmo::vc::SetFlash(id, velmo::vc::kFlashBytes - 1, 0x12);
+    velmo::vc::SetFlash(m_id, 0, 0);
+    velmo::vc::SetFlash(m_id, velmo::vc::kFlashBytes - 1, 0x12);
     WriteEnable();
     Select();
     SendByte(0xC7);
     Release();
     EXPECT_EQ(BusyPolls(), velmo::vc::kFlashChipEraseBusyPolls);
-    EXPECT_EQ(velmo::vc::GetFlash(id, 0), 0xFF);
-    EXPECT_EQ(velmo::vc::GetFlash(id, velmo::vc::kFlashBytes - 1), 0xFF);
+    EXPECT_EQ(velmo::vc::GetFlash(m_id, 0), 0xFF);
+    EXPECT_EQ(velmo::vc::GetFlash(m_id, velmo::vc::kFlashBytes - 1), 0xFF);
 }
 
 TEST_F(FlashTest, BusyChipIgnoresEverythingButReadStatus) {
     Send(PageProgram(0x000000, {0x0F}));
     Send(PageProgram(0x000000, {0x00}));  // while busy: ignored
     BusyPolls();
-    EXPECT_EQ(velmo::vc::GetFlash(id, 0), 0x0F);
+    EXPECT_EQ(velmo::vc::GetFlash(m_id, 0), 0x0F);
 }
 
 TEST_F(FlashTest, UnselectedChipIgnoresItsDataRegister) {

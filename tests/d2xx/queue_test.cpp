@@ -27,19 +27,19 @@ TEST_F(QueueTest, FramesBehindAnUnmetWaitWaitAndRunWhenItIsMet) {
     Write16(kChannel1, 0, 360, 1);
     Write16(kChannel1, 0, 361, 2);
     EXPECT_EQ(WsStatus(), 0) << "queued frames are accepted";
-    EXPECT_EQ(GetParam(id, 0, 360), 0);
-    EXPECT_EQ(velmo::vc::CdFifoWords(id, 1), 2 + 3 + 3);
+    EXPECT_EQ(GetParam(m_id, 0, 360), 0);
+    EXPECT_EQ(velmo::vc::CdFifoWords(m_id, 1), 2 + 3 + 3);
 
     // Channel 0 goes on while channel 1 waits.
     Write16(kChannel0, 0, 370, 9);
-    EXPECT_EQ(GetParam(id, 0, 370), 9);
-    velmo::vc::AdvanceClock(id, 10000);
-    EXPECT_EQ(GetParam(id, 0, 360), 0);
+    EXPECT_EQ(GetParam(m_id, 0, 370), 9);
+    velmo::vc::AdvanceClock(m_id, 10000);
+    EXPECT_EQ(GetParam(m_id, 0, 360), 0);
 
     Write16(kChannel0, 0, kWaitWord, 0xFFFF);
-    EXPECT_EQ(GetParam(id, 0, 360), 1);
-    EXPECT_EQ(GetParam(id, 0, 361), 2);
-    EXPECT_EQ(velmo::vc::CdFifoWords(id, 1), 0);
+    EXPECT_EQ(GetParam(m_id, 0, 360), 1);
+    EXPECT_EQ(GetParam(m_id, 0, 361), 2);
+    EXPECT_EQ(velmo::vc::CdFifoWords(m_id, 1), 0);
 }
 
 TEST_F(QueueTest, ManyLinesBehindAWaitMakeTheCdFifoHalfFull) {
@@ -52,7 +52,7 @@ TEST_F(QueueTest, ManyLinesBehindAWaitMakeTheCdFifoHalfFull) {
     EXPECT_EQ(FifoStatus() & 0x5000, 0x1000);
     Write16(kChannel0, 0, kWaitWord, 0xFFFF);
     EXPECT_EQ(FifoStatus() & 0x1000, 0);
-    EXPECT_EQ(GetParam(id, 0, 360), 84);
+    EXPECT_EQ(GetParam(m_id, 0, 360), 84);
 }
 
 TEST_F(QueueTest, FullCdFifoDropsWords) {
@@ -60,20 +60,20 @@ TEST_F(QueueTest, FullCdFifoDropsWords) {
     Bytes lines;
     for (int i = 0; i < 170; ++i) Append(lines, FrameBytes(kChannel1, {0x8000 + 360, 1}));
     Send(lines);  // 512 words
-    EXPECT_EQ(velmo::vc::CdFifoWords(id, 1), 512);
+    EXPECT_EQ(velmo::vc::CdFifoWords(m_id, 1), 512);
     Write16(kChannel1, 0, 361, 1);
-    EXPECT_EQ(velmo::vc::CdFifoWords(id, 1), 512);
-    EXPECT_EQ(velmo::vc::GetProtocolErrors(id).cdOverflow, 3u);
+    EXPECT_EQ(velmo::vc::CdFifoWords(m_id, 1), 512);
+    EXPECT_EQ(velmo::vc::GetProtocolErrors(m_id).cdOverflow, 3u);
 }
 
 TEST_F(QueueTest, ReadRequestOnChannel1IsAnsweredWhenItExecutes) {
-    velmo::vc::SetParam(id, 0, 360, 77);
+    velmo::vc::SetParam(m_id, 0, 360, 77);
     Send(FrameBytes(kChannel1, {kWaitTrigger}));
     Send(FrameBytes(kChannel1, {0x0000 + 360}));
-    EXPECT_EQ(velmo::vc::RbFifoWords(id, 1), 0);
+    EXPECT_EQ(velmo::vc::RbFifoWords(m_id, 1), 0);
     EXPECT_EQ(FifoStatus() & 0x0200, 0x0200);
     Write16(kChannel0, 0, kWaitWord, 0xFFFF);
-    EXPECT_EQ(velmo::vc::RbFifoWords(id, 1), 2);
+    EXPECT_EQ(velmo::vc::RbFifoWords(m_id, 1), 2);
     Send(ReadWord(kChannel1));
     EXPECT_EQ(Receive(2), (Bytes{77, 0}));
 }
@@ -84,21 +84,21 @@ TEST_F(QueueTest, ResetRegisterEmptiesTheQueueAndTheFifos) {
     Send(FrameBytes(kChannel0, {0x0000 + 360}));
     Send(WriteWord(kChannel0, 0x8000));  // a partial frame
     Send(WriteByte(kReset, 0x5A));
-    EXPECT_EQ(velmo::vc::CdFifoWords(id, 0), 0);
-    EXPECT_EQ(velmo::vc::CdFifoWords(id, 1), 0);
+    EXPECT_EQ(velmo::vc::CdFifoWords(m_id, 0), 0);
+    EXPECT_EQ(velmo::vc::CdFifoWords(m_id, 1), 0);
     EXPECT_EQ(FifoStatus(), 0x0A00);
     EXPECT_EQ(WsStatus(), 0);
     Write16(kChannel0, 0, kWaitWord, 0xFFFF);
-    EXPECT_EQ(GetParam(id, 0, 360), 0) << "the queued write is gone";
+    EXPECT_EQ(GetParam(m_id, 0, 360), 0) << "the queued write is gone";
 }
 
 TEST_F(QueueTest, EmergencyStopOnChannel0EmptiesTheQueue) {
     Send(FrameBytes(kChannel1, {kWaitTrigger}));
     Write16(kChannel1, 0, 360, 1);
     Write16(kChannel0, 0, kEmstop, 1);
-    EXPECT_EQ(velmo::vc::CdFifoWords(id, 1), 0);
+    EXPECT_EQ(velmo::vc::CdFifoWords(m_id, 1), 0);
     Write16(kChannel0, 0, kWaitWord, 0xFFFF);
-    EXPECT_EQ(GetParam(id, 0, 360), 0);
+    EXPECT_EQ(GetParam(m_id, 0, 360), 0);
 }
 
 TEST_F(QueueTest, DelayTriggerHoldsTheQueueForItsDeviceTime) {
@@ -110,10 +110,10 @@ TEST_F(QueueTest, DelayTriggerHoldsTheQueueForItsDeviceTime) {
     Send(FrameBytes(kChannel1, {0x8000 + 480, 0x0001}));  // waitequ
     Send(FrameBytes(kChannel1, {0x4000 + kDelay}));
     Write16(kChannel1, 0, 360, 5);
-    velmo::vc::AdvanceClock(id, 750);
-    EXPECT_EQ(GetParam(id, 0, 360), 0);
-    velmo::vc::AdvanceClock(id, 250);
-    EXPECT_EQ(GetParam(id, 0, 360), 5);
+    velmo::vc::AdvanceClock(m_id, 750);
+    EXPECT_EQ(GetParam(m_id, 0, 360), 0);
+    velmo::vc::AdvanceClock(m_id, 250);
+    EXPECT_EQ(GetParam(m_id, 0, 360), 5);
 }
 
 }  // namespace

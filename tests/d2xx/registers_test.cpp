@@ -7,7 +7,7 @@ namespace {
 class RegistersTest : public D2xxTest {};
 
 TEST_F(RegistersTest, RomWordIsReadThroughTheSelectAndWsAddresses) {
-    velmo::vc::SetRom(id, 5, 0xABCD);
+    velmo::vc::SetRom(m_id, 5, 0xABCD);
     // Select written twice, then the read of 140: 13 bytes in one write.
     const Bytes getRom = {101, 136, 0, 5, 128, 101, 136, 0, 5, 128, 69, 140, 0};
     Send(getRom);
@@ -19,35 +19,35 @@ TEST_F(RegistersTest, RomWordIsReadThroughTheSelectAndWsAddresses) {
 TEST_F(RegistersTest, RomWordIsWrittenBySelectThenDataInTwoWrites) {
     Send(WriteWord(kFifoStatus, 0xFFFF));  // ROM word 32767
     Send(WriteWord(kFrameStatus, 0x1234));
-    EXPECT_EQ(velmo::vc::GetRom(id, 32767), 0x1234);
+    EXPECT_EQ(velmo::vc::GetRom(m_id, 32767), 0x1234);
     // The select arms one access only: a second data word goes nowhere.
     Send(WriteWord(kFrameStatus, 0x5678));
-    EXPECT_EQ(velmo::vc::GetRom(id, 32767), 0x1234);
-    EXPECT_EQ(velmo::vc::GetProtocolErrors(id).unknownAddress, 1u);
+    EXPECT_EQ(velmo::vc::GetRom(m_id, 32767), 0x1234);
+    EXPECT_EQ(velmo::vc::GetProtocolErrors(m_id).unknownAddress, 1u);
     // Select 0x8000 is ROM word 0.
     Send(WriteWord(kFifoStatus, 0x8000));
     Send(WriteWord(kFrameStatus, 0x0042));
-    EXPECT_EQ(velmo::vc::GetRom(id, 0), 0x0042);
+    EXPECT_EQ(velmo::vc::GetRom(m_id, 0), 0x0042);
 }
 
 TEST_F(RegistersTest, StartIfifoIsNoRomSelect) {
-    velmo::vc::SetRom(id, 0, 0x7777);
+    velmo::vc::SetRom(m_id, 0, 0x7777);
     Send(WriteWord(kFifoStatus, 0));
     EXPECT_EQ(WsStatus(), 0);
 }
 
 TEST_F(RegistersTest, ResetRegisterBringsBackThePowerOnParameters) {
-    const uint16_t maxvelAtPowerOn = velmo::vc::GetParam(id, 1, 9);  // low word of maxvel
+    const uint16_t maxvelAtPowerOn = velmo::vc::GetParam(m_id, 1, 9);  // low word of maxvel
     ASSERT_NE(maxvelAtPowerOn, 0);
-    velmo::vc::SetRom(id, 9, 0x9999);
+    velmo::vc::SetRom(m_id, 9, 0x9999);
     Send(FrameBytes(kChannel0, {0x8000 + 1024 + 360, 5}));
     Send(FrameBytes(kChannel0, {0x8000 + 1024 + 9, uint16_t(maxvelAtPowerOn + 1)}));
     Send(WriteByte(kReset, 0x11));  // anything but 0x5A does nothing
-    EXPECT_EQ(velmo::vc::GetParam(id, 1, 360), 5);
+    EXPECT_EQ(velmo::vc::GetParam(m_id, 1, 360), 5);
     Send(WriteByte(kReset, 0x5A));
-    EXPECT_EQ(velmo::vc::GetParam(id, 1, 360), 0);
-    EXPECT_EQ(velmo::vc::GetParam(id, 1, 9), maxvelAtPowerOn);
-    EXPECT_EQ(velmo::vc::GetRom(id, 9), 0x9999) << "the ROM is kept";
+    EXPECT_EQ(velmo::vc::GetParam(m_id, 1, 360), 0);
+    EXPECT_EQ(velmo::vc::GetParam(m_id, 1, 9), maxvelAtPowerOn);
+    EXPECT_EQ(velmo::vc::GetRom(m_id, 9), 0x9999) << "the ROM is kept";
 }
 
 TEST_F(RegistersTest, ProtocolErrorsAreCountedNotFatal) {
@@ -58,12 +58,12 @@ TEST_F(RegistersTest, ProtocolErrorsAreCountedNotFatal) {
     Append(bytes, {101, 128, 0});        // cut off
     Send(bytes);
     EXPECT_EQ(Receive(8), (Bytes{0, 0, 0, 0}));
-    const velmo::vc::ProtocolErrors e = velmo::vc::GetProtocolErrors(id);
+    const velmo::vc::ProtocolErrors e = velmo::vc::GetProtocolErrors(m_id);
     EXPECT_EQ(e.unknownOpcode, 2u);
     EXPECT_EQ(e.unknownAddress, 2u);
     EXPECT_EQ(e.emptyRbRead, 1u);
     EXPECT_EQ(e.truncatedCommand, 1u);
-    EXPECT_EQ(velmo::vc::CdFifoWords(id, 0), 0) << "the cut-off word never arrived";
+    EXPECT_EQ(velmo::vc::CdFifoWords(m_id, 0), 0) << "the cut-off word never arrived";
     // The controller still answers.
     EXPECT_EQ(FifoStatus(), 0x0A00);
 }

@@ -37,7 +37,7 @@ TEST_F(StatusWordsTest, IdleControllerShowsBothRbFifosEmptyAndNothingElse) {
 
 TEST_F(StatusWordsTest, RbFifoIsHalfFullFrom256Words) {
     for (const ChannelBits &c : kChannels) {
-        velmo::vc::ResetController(id);
+        velmo::vc::ResetController(m_id);
         const uint16_t other = c.port == kChannel0 ? kCh1RbEmpty : kCh0RbEmpty;
         RequestReplies(c.port, 1);
         EXPECT_EQ(FifoStatus(), other) << "not empty, not half full";
@@ -59,13 +59,13 @@ TEST_F(StatusWordsTest, RbFifoIsHalfFullFrom256Words) {
 
 TEST_F(StatusWordsTest, RbFifoHolds512WordsAndDropsTheRest) {
     RequestReplies(kChannel0, 257);  // 514 words asked
-    EXPECT_EQ(velmo::vc::RbFifoWords(id, 0), 512);
-    EXPECT_EQ(velmo::vc::GetProtocolErrors(id).rbOverflow, 2u);
+    EXPECT_EQ(velmo::vc::RbFifoWords(m_id, 0), 512);
+    EXPECT_EQ(velmo::vc::GetProtocolErrors(m_id).rbOverflow, 2u);
 }
 
 TEST_F(StatusWordsTest, CdFifoIsHalfFullWhileAFrameOf256WordsIsComing) {
     for (const ChannelBits &c : kChannels) {
-        velmo::vc::ResetController(id);
+        velmo::vc::ResetController(m_id);
         // A block of 300 words to address 0: its header, address word and
         // data words arrive one write at a time.
         Bytes start;
@@ -87,7 +87,7 @@ TEST_F(StatusWordsTest, CdFifoIsHalfFullWhileAFrameOf256WordsIsComing) {
         Send(rest);
         EXPECT_EQ(FifoStatus(), kCh0RbEmpty | kCh1RbEmpty);
         EXPECT_EQ(WsStatus(), 0);
-        EXPECT_EQ(velmo::vc::GetParam(id, 0, 299), 1);
+        EXPECT_EQ(velmo::vc::GetParam(m_id, 0, 299), 1);
     }
 }
 

@@ -29,9 +29,9 @@ TEST_F(TraceTest, SeesEachCallWithItsBytesAndStatus) {
     d2xx::SetTraceSink(Collect, &seen);
     Send(ReadWord(kFifoStatus));
     const Bytes reply = Receive(2);
-    ASSERT_EQ(FT_Purge(handle, FT_PURGE_RX), FT_OK);
+    ASSERT_EQ(FT_Purge(m_handle, FT_PURGE_RX), FT_OK);
     ASSERT_EQ(FT_Write(nullptr, nullptr, 0, nullptr), FT_INVALID_HANDLE);
-    ASSERT_EQ(FT_Close(handle), FT_OK);
+    ASSERT_EQ(FT_Close(m_handle), FT_OK);
     FT_HANDLE again = nullptr;
     char serial[] = "VV000001";
     ASSERT_EQ(FT_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &again), FT_OK);
@@ -43,11 +43,11 @@ TEST_F(TraceTest, SeesEachCallWithItsBytesAndStatus) {
         Bytes out, in;
     };
     const Expected expected[] = {
-        {d2xx::Call::Write, handle, FT_OK, ReadWord(kFifoStatus), {}},
-        {d2xx::Call::Read, handle, FT_OK, {}, reply},
-        {d2xx::Call::Purge, handle, FT_OK, {}, {}},
+        {d2xx::Call::Write, m_handle, FT_OK, ReadWord(kFifoStatus), {}},
+        {d2xx::Call::Read, m_handle, FT_OK, {}, reply},
+        {d2xx::Call::Purge, m_handle, FT_OK, {}, {}},
         {d2xx::Call::Write, nullptr, FT_INVALID_HANDLE, {}, {}},
-        {d2xx::Call::Close, handle, FT_OK, {}, {}},
+        {d2xx::Call::Close, m_handle, FT_OK, {}, {}},
         {d2xx::Call::OpenEx, again, FT_OK, {}, {}},
     };
     ASSERT_EQ(seen.calls.size(), std::size(expected));
@@ -60,7 +60,7 @@ TEST_F(TraceTest, SeesEachCallWithItsBytesAndStatus) {
         EXPECT_EQ(t.out, expected[i].out);
         EXPECT_EQ(t.in, expected[i].in);
     }
-    handle = again;
+    m_handle = again;
 }
 
 TEST_F(TraceTest, ANullSinkTurnsTheTraceOff) {

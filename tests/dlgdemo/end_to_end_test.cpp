@@ -1,6 +1,7 @@
 // The program's dialogs over the real library and a virtual controller on
 // its manual clock: search, connect, limits, origin, teach, export, run,
 // stop and disconnect, checked against the controller's own memory.
+#include "default_controller.h"
 #include "dialog_fixture.h"
 #include "library_table.h"
 #include "messages.h"
@@ -10,7 +11,7 @@
 #include "point_run.h"
 #include "teach_dialog.h"
 #include "velmo_virtual.h"
-#include "velmo_virtual_axes.h"
+#include "velmo/protocol/axis_words.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -60,9 +61,7 @@ std::vector<std::string> Frames(vc::DeviceId id) {
 class EndToEndTest : public ::testing::Test {
 protected:
     EndToEndTest() {
-        vc::ResetAll();
-        id = vc::DefaultController();
-        vc::SetClockMode(id, vc::ClockMode::Manual);
+        id = velmo::test::FreshDefaultController();
         main = std::make_unique<MainDialog>(layer, prompts);
         main->show();
         main->activateWindow();
@@ -180,7 +179,7 @@ TEST_F(EndToEndTest, SearchTheOriginAndReturnToIt) {
     EXPECT_EQ(Text(origin, 1014), "0");
     Click(origin, 1016);  // X, negative direction: the switch at -5000
     Advance(3000 * kMs);
-    EXPECT_NE(vc::GetParam(id, 0, kStatus) & vc::kStatusOriginKnown, 0);
+    EXPECT_NE(vc::GetParam(id, 0, kStatus) & velmo::kStatusOriginKnown, 0);
     EXPECT_EQ(static_cast<int32_t>(vc::GetParam32(id, 0, kHmposp)), -5000);
     EXPECT_NE(Pos(0), -5000);  // at rest beyond the switch
 
@@ -202,7 +201,7 @@ TEST_F(EndToEndTest, SearchTheOriginAndReturnToIt) {
 
     Control<QRadioButton>(origin, 1013)->click();
     Click(origin, 1017);  // Z: the current position is the origin
-    EXPECT_NE(vc::GetParam(id, 2, kStatus) & vc::kStatusOriginKnown, 0);
+    EXPECT_NE(vc::GetParam(id, 2, kStatus) & velmo::kStatusOriginKnown, 0);
     EXPECT_EQ(static_cast<int32_t>(vc::GetParam32(id, 2, kHmposp)), 0);
 }
 

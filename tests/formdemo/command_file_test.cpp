@@ -1,5 +1,6 @@
 // Splitting command files into lines, and files that cannot be read.
 #include "command_file.h"
+#include "prompts.h"
 #include "qt_printers.h"
 
 #include <QDir>
@@ -42,14 +43,6 @@ TEST(ReadCommandFile, MissingFileOrDirectoryIsUnreadable) {
     file.close();
     EXPECT_EQ(ReadCommandFile(file.fileName()), QStringList{"wr maxvel 100 0"});
 }
-
-}  // namespace
-}  // namespace formdemo
-
-#include "prompts.h"
-
-namespace formdemo {
-namespace {
 
 TEST(NameFilters, PairsOfDescriptionAndPattern) {
     EXPECT_EQ(NameFilters("txt(*.TXT)|*.txt|All Files (*.*)|*.*|"),

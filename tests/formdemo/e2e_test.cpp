@@ -2,6 +2,7 @@
 // this test, and the virtual controller: search, connect, home, teach,
 // export, run, stop, disconnect. The controller's clock is manual and moves
 // a fixed time per USB exchange, so nothing here waits on the wall clock.
+#include "default_controller.h"
 #include "fake_prompts.h"
 #include "flex_grid.h"
 #include "library_binding.h"
@@ -10,7 +11,7 @@
 #include "teach_window.h"
 
 #include "velmo_virtual.h"
-#include "velmo_virtual_axes.h"
+#include "velmo/protocol/axis_words.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,9 +68,7 @@ int32_t Encp(vc::DeviceId id, int axis) { return static_cast<int32_t>(vc::GetPar
 class EndToEnd : public ::testing::Test {
 protected:
     EndToEnd() {
-        vc::ResetAll();
-        id = vc::DefaultController();
-        vc::SetClockMode(id, vc::ClockMode::Manual);
+        id = velmo::test::FreshDefaultController();
         vc::SetAdvancePerExchange(id, 250);  // one servo tick per exchange
         session = std::make_unique<Session>(tap.wrap(LibraryTable()));
         window = std::make_unique<MainWindow>(*session, prompts);
@@ -130,7 +129,7 @@ TEST_F(EndToEnd, HomeAnAxisFromTheOriginWindowAndTheMainWindow) {
     click(origin, "Command2");  // negative search: the switch lies at -5000
     EXPECT_EQ(writes(0), (QStringList{"0:15=1", "0:64=-32768", "0:82=1"}));
     vc::AdvanceClock(id, 3'000'000);
-    EXPECT_NE(vc::GetParam(id, 0, 106) & vc::kStatusOriginKnown, 0);
+    EXPECT_NE(vc::GetParam(id, 0, 106) & velmo::kStatusOriginKnown, 0);
 
     ASSERT_LT(Encp(id, 0), -5000);  // the search came to rest beyond the switch
     vc::ClearLog(id);

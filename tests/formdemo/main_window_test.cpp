@@ -187,12 +187,6 @@ TEST(PointTable, CellEditorOverTheCell) {
     EXPECT_EQ(grid->row(), 4);
 }
 
-}  // namespace
-}  // namespace formdemo::test
-
-namespace formdemo::test {
-namespace {
-
 TEST(ProgramEnd, ClosesTheDeviceAlsoWhenNoneIsConnected) {
     {
         Harness h;

@@ -1,5 +1,8 @@
 #include "fuzz_harness.h"
 
+#include "default_controller.h"
+#include "velmo/protocol/event_areas.h"
+#include "velmo/protocol/frames.h"
 #include "velmo_virtual.h"
 #include "velmodll.h"
 
@@ -20,9 +23,7 @@ struct Device {
 Device &TheDevice() {
     static Device device = [] {
         Device d;
-        vc::ResetAll();
-        d.id = vc::DefaultController();
-        vc::SetClockMode(d.id, vc::ClockMode::Manual);
+        d.id = test::FreshDefaultController();
         char description[] = "Velmo Virtual Controller";
         if (VELMO_OpenEx(description, FT_OPEN_BY_DESCRIPTION, &d.handle) != RC_OK) {
             std::fprintf(stderr, "fuzz: cannot open the virtual controller\n");
@@ -76,17 +77,23 @@ bool KindFits(TextExport which, const vc::Frame &frame, const Named &named) {
     case TextExport::Write: return (frame.kind == K::Write16 && is16) || (frame.kind == K::Write32 && is32);
     case TextExport::Read: return (frame.kind == K::Read16 && is16) || (frame.kind == K::Read32 && is32);
     case TextExport::Trigger: return frame.kind == K::Trigger && (is16 || is32) && frame.channel == 1;
-    case TextExport::Load: return frame.kind == K::Block && (is16 || is32) && frame.data.size() <= 201;
+    case TextExport::Load:
+        return frame.kind == K::Block && (is16 || is32) && frame.data.size() <= size_t(kMaxBlockWords);
     case TextExport::Event: return frame.kind == K::Write16;
     }
     return false;
 }
 
-// Event programs: enable word, then slots; global words on axis 0, axis words on axes 0..3.
+// Event programs: enable word, then the slots a program may use; global words
+// on axis 0, axis words on axes 0..3.
+bool InArea(int address, const EventArea &area) {
+    return address == area.enableWord ||
+           (address >= area.firstWord && address < area.firstWord + kMaxInstructions * kInstructionWords);
+}
+
 bool EventWordFits(const vc::Frame &frame) {
-    const int a = frame.address;
-    if (a == 489 || (a >= 256 && a < 256 + 90)) return frame.axis == 0;
-    if (a == 89 || (a >= 160 && a < 160 + 90)) return frame.axis <= 3;
+    if (InArea(frame.address, kGlobalEventArea)) return frame.axis == 0;
+    if (InArea(frame.address, kAxisEventArea)) return frame.axis <= kMaxEventAxis;
     return false;
 }
 
@@ -96,7 +103,8 @@ void CheckEvent(const std::string &text, int32_t rc, const std::vector<vc::Frame
         return;
     }
     const vc::Frame &first = frames.front();
-    if (first.data != std::vector<uint16_t>{0} || (first.address != 89 && first.address != 489)) {
+    if (first.data != std::vector<uint16_t>{0} ||
+        (first.address != kAxisEventArea.enableWord && first.address != kGlobalEventArea.enableWord)) {
         Fail(text, "a program load that does not start by zeroing its enable word");
     }
     for (const vc::Frame &frame : frames) {
@@ -105,10 +113,10 @@ void CheckEvent(const std::string &text, int32_t rc, const std::vector<vc::Frame
         }
     }
     if (rc == RC_OK) {
-        const size_t instructions = (frames.size() - 2) / 6;
+        const size_t instructions = (frames.size() - 2) / kInstructionWords;
         const vc::Frame &last = frames.back();
-        if ((frames.size() - 2) % 6 != 0 || instructions > 15 || last.address != first.address ||
-            last.data != std::vector<uint16_t>{static_cast<uint16_t>(instructions)}) {
+        if ((frames.size() - 2) % kInstructionWords != 0 || instructions > size_t(kMaxInstructions) ||
+            last.address != first.address || last.data != std::vector<uint16_t>{static_cast<uint16_t>(instructions)}) {
             Fail(text, "an accepted program whose count does not match its frames");
         }
     } else if (rc == RC_BAD_ARGUMENT && frames.back().address == first.address && frames.size() > 1) {

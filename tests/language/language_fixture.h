@@ -3,6 +3,7 @@
 // "c<channel> <kind> a<axis> @<address> [data words]".
 #pragma once
 
+#include "library_test.h"
 #include "velmo_virtual.h"
 #include "velmodll.h"
 
@@ -39,18 +40,8 @@ inline std::string Describe(const vc::Frame &frame) {
     return text + "]";
 }
 
-class LanguageTest : public ::testing::Test {
+class LanguageTest : public LibraryTest {
 protected:
-    void SetUp() override {
-        vc::ResetAll();
-        m_id = vc::DefaultController();
-        vc::SetClockMode(m_id, vc::ClockMode::Manual);
-        char description[] = "Velmo Virtual Controller";
-        ASSERT_EQ(VELMO_OpenEx(description, FT_OPEN_BY_DESCRIPTION, &m_handle), RC_OK);
-        vc::ClearLog(m_id);
-    }
-    void TearDown() override { VELMO_Close(m_handle); }
-
     // Every frame the controller saw since SetUp, each with a good checksum.
     std::vector<std::string> Frames() const {
         std::vector<std::string> out;
@@ -63,9 +54,6 @@ protected:
     // No FT_* call at all reached the controller: not even a purge.
     bool NothingSent() const { return vc::GetLog(m_id).empty(); }
     size_t WriteCount() const { return vc::Writes(vc::GetLog(m_id)).size(); }
-
-    vc::DeviceId m_id = vc::kNoDevice;
-    FT_HANDLE m_handle = nullptr;
 };
 
 }  // namespace velmo::test

@@ -158,6 +158,42 @@ TEST_F(LinkTest, ClosingTwiceIsAnInvalidHandle) {
     ASSERT_EQ(VELMO_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &m_handle), RC_OK);
 }
 
+// A closed handle: the driver answers FT_INVALID_HANDLE and moves no byte.
+// The wrappers map that status to 8; every operation that sends bus
+// commands finds its write taken short, 4.
+TEST_F(LinkTest, CallsOnAClosedHandle) {
+    ASSERT_EQ(VELMO_Close(m_handle), RC_OK);
+    uint8_t byte = 0;
+    DWORD done = 0;
+    uint16_t word = 1;
+    uint8_t page[256] = {};
+    int32_t rc = -1;
+    const std::pair<const char *, int32_t> calls[] = {
+        {"VELMO_Write", VELMO_Write(m_handle, &byte, 1, &done)},
+        {"VELMO_Read", VELMO_Read(m_handle, &byte, 1, &done)},
+        {"VELMO_Purge", VELMO_Purge(m_handle, FT_PURGE_RX)},
+        {"VELMO_SetTimeouts", VELMO_SetTimeouts(m_handle, 10, 10)},
+        {"VELMO_ResetDevice", VELMO_ResetDevice(m_handle)},
+    };
+    for (const auto &[name, code] : calls) EXPECT_EQ(code, RC_DEVICE_ERROR) << name;
+    const std::pair<const char *, int32_t> operations[] = {
+        {"VELMO_SetParam", VELMO_SetParam(m_handle, 0, 5, &word, ACCESS_16, 0)},
+        {"VELMO_GetParam", VELMO_GetParam(m_handle, 0, 5, &word, ACCESS_16, 0)},
+        {"VELMO_WRParamStr", VELMO_WRParamStr(m_handle, "wr tgpos 5", 0)},
+        {"VELMO_LDParamStr", VELMO_LDParamStr(m_handle, "LD tgvel 1 5", 0)},
+        {"VELMO_SetEventStr", VELMO_SetEventStr(m_handle, "EV 0 ENDEV", 0)},
+        {"VELMO_WaitForWSISSAME", VELMO_WaitForWSISSAME(m_handle, 0)},
+        {"VELMO_Reset", VELMO_Reset(m_handle)},
+        {"VELMO_SetEEPROMBlock", VELMO_SetEEPROMBlock(m_handle, 0, 256, page)},
+        {"VELMO_EraseChip", VELMO_EraseChip(m_handle)},
+        {"VELMO_GetRom", (VELMO_GetRom(m_handle, 5, &rc), rc)},
+        {"VELMO_ReadID25", (VELMO_ReadID25(m_handle, &rc), rc)},
+    };
+    for (const auto &[name, code] : operations) EXPECT_EQ(code, RC_TRANSFER_FAILED) << name;
+    char serial[] = "VV000001";
+    ASSERT_EQ(VELMO_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &m_handle), RC_OK);
+}
+
 TEST_F(LinkTest, OpeningAnAbsentDeviceIsNotFound) {
     char serial[] = "NO-SUCH";
     FT_HANDLE other = nullptr;

@@ -42,25 +42,34 @@ protected:
     }
 };
 
-// A failed acceptance wait counts as a failed attempt; after the fourth
-// attempt the code is 12 when the last wait timed out, 4 otherwise. Each
-// failed status read leaves its reply possibly queued: the next status read
-// purges the receive side first.
-TEST_F(FaultPathTest, WriteEndsWithWhatItsLastWaitGave) {
+// A frame is sent again only after a wait that saw it not accepted (12). A
+// wait whose status read failed is followed by a fresh one, behind a purge
+// of the receive side, up to three times; when the status still cannot be
+// read the write ends with 4 and the frame is not sent again. Otherwise the
+// fourth attempt's 12 ends it.
+TEST_F(FaultPathTest, WriteResendsOnlyAFrameTheControllerRefused) {
     const struct {
         const char *name;
         std::vector<ShimRule> rules;
         bool wsStuck;
         int32_t result;
+        int frames;
         int rxPurges;
     } cases[] = {
-        {"every acceptance wait short", {ShortReply(kFrameStatusRead, 0, vc::kForever)}, false, RC_TRANSFER_FAILED, 3},
-        {"three short waits, the last times out", {ShortReply(kFrameStatusRead, 0, 3)}, true, RC_NOT_ACKNOWLEDGED, 3},
-        {"three time-outs, the last wait short", {ShortReply(kFrameStatusRead, 90)}, true, RC_TRANSFER_FAILED, 0},
+        {"one short wait, then accepted", {ShortReply(kFrameStatusRead)}, false, RC_OK, 1, 1},
+        {"every acceptance wait short",
+         {ShortReply(kFrameStatusRead, 0, vc::kForever)},
+         false,
+         RC_TRANSFER_FAILED,
+         1,
+         3},
+        {"three short waits, then time-outs", {ShortReply(kFrameStatusRead, 0, 3)}, true, RC_NOT_ACKNOWLEDGED, 4, 3},
+        {"three time-outs, the last wait short", {ShortReply(kFrameStatusRead, 90)}, true, RC_NOT_ACKNOWLEDGED, 4, 1},
         {"every WS status send fails with 8",
          {RefusedSend(kFrameStatusRead, FT_IO_ERROR, 0, vc::kForever)},
          false,
          RC_TRANSFER_FAILED,
+         1,
          3},
     };
     for (const auto &c : cases) {
@@ -68,10 +77,21 @@ TEST_F(FaultPathTest, WriteEndsWithWhatItsLastWaitGave) {
         if (c.wsStuck) vc::StickWsFlag(m_id, 0, vc::kForever);
         uint16_t value = 1000;
         EXPECT_EQ(VELMO_SetParam(m_handle, 2, 5, &value, ACCESS_16, 0), c.result) << c.name;
-        EXPECT_EQ(CountWrites(kWrite1000Frame), 4) << c.name;
+        EXPECT_EQ(CountWrites(kWrite1000Frame), c.frames) << c.name;
         EXPECT_EQ(CountPurges(FT_PURGE_RX | FT_PURGE_TX), 1) << c.name;
         EXPECT_EQ(CountPurges(FT_PURGE_RX), c.rxPurges) << c.name;
     }
+}
+
+// A trigger on channel 1 whose acceptance status came short once goes out
+// once: a second one would queue a second wait behind the first.
+TEST_F(FaultPathTest, ATriggerWhoseStatusCameShortIsQueuedOnce) {
+    Arm({ShortReply(kFrameStatusRead)});
+    EXPECT_EQ(VELMO_WTParamStr(m_handle, "wt delayus"), RC_OK);
+    const std::vector<vc::Frame> frames = Frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].kind, vc::FrameKind::Trigger);
+    EXPECT_EQ(frames[0].channel, 1);
 }
 
 // A send that the driver reports refused but complete in count goes on to

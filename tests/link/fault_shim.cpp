@@ -57,6 +57,10 @@ FT_STATUS FT_CALL FT_Write(FT_HANDLE handle, LPVOID buffer, DWORD bytes, LPDWORD
     g_lastWrite.assign(data, data + bytes);
     const ShimRule *rule = Fire(velmo::vc::Call::Write, g_lastWrite);
     if (rule == nullptr) return next(handle, buffer, bytes, written);
+    if (rule->cutAt != 0) {
+        next(handle, buffer, rule->cutAt, written);
+        return rule->status;
+    }
     if (!rule->fullCount) {
         *written = 0;
         return rule->status;

@@ -28,6 +28,9 @@ struct ShimRule {
     // driver for the others and hands them over with FT_OK, as a read that
     // timed out does.
     uint32_t leaveQueued = 0;
+    // A write passes only its first cutAt bytes on to the driver (when not
+    // 0), as a write that timed out does, and reports `status`.
+    uint32_t cutAt = 0;
 };
 
 void AddShimRule(const ShimRule &rule);

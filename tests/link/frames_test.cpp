@@ -2,6 +2,8 @@
 // VELMO_GetParam: header, data words and checksum, word for word.
 #include "link_fixture.h"
 
+#include <climits>
+
 namespace velmo::test {
 namespace {
 
@@ -146,6 +148,12 @@ TEST_F(LinkTest, OutOfRangeRequestsAreRefusedBeforeAnythingIsSent) {
         {"block of 16 from 1009", 1, 1009, ACCESS_BLOCK + 16},
         {"block of 201 from 824", 1, 824, ACCESS_BLOCK + 201},
         {"block of 2 from 1023", 1, 1023, ACCESS_BLOCK + 2},
+        // An end past INT_MAX must not wrap round into range.
+        {"block of 2 from INT_MAX", 0, INT_MAX, ACCESS_BLOCK + 2},
+        {"block of 201 from INT_MAX - 100", 0, INT_MAX - 100, ACCESS_BLOCK + 201},
+        {"block of 1 from INT_MAX", 0, INT_MAX, ACCESS_BLOCK + 1},
+        {"16-bit at INT_MAX", 0, INT_MAX, ACCESS_16},
+        {"block of 2 from INT_MIN", 0, INT_MIN, ACCESS_BLOCK + 2},
     };
     std::vector<uint16_t> value(256, 1);
     for (const auto &c : cases) {

@@ -2,6 +2,7 @@
 // log), and short ways to look at the transfers the controller saw.
 #pragma once
 
+#include "library_test.h"
 #include "velmo_virtual.h"
 #include "velmodll.h"
 
@@ -27,20 +28,15 @@ inline Bytes WordWrites(uint16_t address, std::initializer_list<uint16_t> words)
 inline const Bytes kFifoStatusRead{69, 136, 0};
 inline const Bytes kFrameStatusRead{69, 140, 0};
 
-class LinkTest : public ::testing::Test {
+class LinkTest : public LibraryTest {
 protected:
     void SetUp() override {
-        vc::ResetAll();
-        m_id = vc::DefaultController();
-        vc::SetClockMode(m_id, vc::ClockMode::Manual);
-        char serial[] = "VV000001";
-        ASSERT_EQ(VELMO_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &m_handle), RC_OK);
-        vc::ClearLog(m_id);
+        LibraryTest::SetUp();
         vc::ClearStrayLog();
     }
     void TearDown() override {
         VELMO_SethWnd(nullptr);
-        VELMO_Close(m_handle);
+        LibraryTest::TearDown();
     }
 
     std::vector<vc::Transfer> Log() const { return vc::GetLog(m_id); }
@@ -73,9 +69,6 @@ protected:
     }
 
     std::vector<vc::Frame> Frames() const { return vc::DecodeFrames(Log()); }
-
-    vc::DeviceId m_id = vc::kNoDevice;
-    FT_HANDLE m_handle = nullptr;
 };
 
 }  // namespace velmo::test

@@ -2,6 +2,8 @@
 // resends, the checksum rules, value layouts and the user area.
 #include "link_fixture.h"
 
+#include <climits>
+
 namespace velmo::test {
 namespace {
 
@@ -244,6 +246,9 @@ TEST_F(LinkTest, UserAreaBounds) {
         {"block of 0", true, 0, ACCESS_BLOCK, RC_BAD_ARGUMENT, 0},
         {"trigger at 99", true, 99, ACCESS_TRIGGER, RC_OK, 451},
         {"write at -1", true, -1, ACCESS_16, RC_BAD_ARGUMENT, 0},
+        {"block of 2 at INT_MAX", true, INT_MAX, ACCESS_BLOCK + 2, RC_BAD_ARGUMENT, 0},
+        {"block of 99 at INT_MAX - 50", true, INT_MAX - 50, ACCESS_BLOCK + 99, RC_BAD_ARGUMENT, 0},
+        {"read 16 at INT_MAX", false, INT_MAX, ACCESS_16, RC_BAD_ARGUMENT, 0},
         {"write with no frame kind", true, 0, 0x03000000, RC_BAD_ARGUMENT, 0},
         {"read 32 at 98", false, 98, ACCESS_32, RC_OK, 450},
         {"read 64 at 97", false, 97, ACCESS_64, RC_BAD_ARGUMENT, 0},

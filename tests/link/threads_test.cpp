@@ -161,5 +161,47 @@ TEST_F(ThreadsTest, NotificationTargetChangesBesideTransfers) {
     close(fds[1]);
 }
 
+// Two threads programming pages of one flash, each page followed by its
+// wait, and a third reading the signature: no page program and no
+// signature read reaches the chip while it is busy with the other thread's
+// page, so every page is written and every signature read gives the
+// signature.
+TEST_F(ThreadsTest, TwoThreadsProgrammingOneFlashLoseNoPage) {
+    constexpr int kPagesEach = 64;
+    constexpr int kSignatureReads = 200;
+    const Device &device = m_devices[0];
+    const auto byteOf = [](uint32_t page, uint32_t i) { return static_cast<uint8_t>(page * 31 + i * 7 + 1); };
+    std::atomic<int> failures{0};
+    std::atomic<int> wrongSignatures{0};
+    const auto program = [&](uint32_t first) {
+        uint8_t data[256];
+        for (uint32_t page = first; page < 2 * kPagesEach; page += 2) {
+            for (uint32_t i = 0; i < 256; ++i) data[i] = byteOf(page, i);
+            const uint32_t address = 0x10000 + 256 * page;
+            if (VELMO_SetEEPROMBlock(device.handle, address, address + 256, data) != RC_OK ||
+                VELMO_EEPWaitForWrite(device.handle) != RC_OK)
+                ++failures;
+        }
+    };
+    std::thread even(program, 0u);
+    std::thread odd(program, 1u);
+    std::thread reader([&] {
+        for (int n = 0; n < kSignatureReads; ++n) {
+            int32_t rc = -1;
+            if (VELMO_ReadID25(device.handle, &rc) != vc::kFlashSignature || rc != RC_OK) ++wrongSignatures;
+        }
+    });
+    even.join();
+    odd.join();
+    reader.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(wrongSignatures.load(), 0);
+    int lost = 0;
+    for (uint32_t page = 0; page < 2 * kPagesEach; ++page)
+        for (uint32_t i = 0; i < 256; ++i) lost += vc::GetFlash(device.id, 0x10000 + 256 * page + i) != byteOf(page, i);
+    EXPECT_EQ(lost, 0);
+    ExpectNoProtocolErrors(device, "flash");
+}
+
 }  // namespace
 }  // namespace velmo::test

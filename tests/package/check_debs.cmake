@@ -38,7 +38,7 @@ set(lib ./usr/lib/${multiarch})
 
 # Per package: paths it must hold, paths it must not (regular expressions
 # over `dpkg-deb -c` lines), and what it must depend on.
-set(packages libvelmodll1 libvelmo-d2xx1 libvelmodll-dev velmo velmo-demos)
+set(packages libvelmodll1 libvelmo-d2xx1 libvelmodll-dev python3-velmo velmo velmo-demos)
 set(docs "\\./usr/share/doc/[^/]+/README\\.md(\\.gz)?$" "\\./usr/share/doc/[^/]+/changelog\\.gz$"
          "\\./usr/share/doc/[^/]+/copyright$")
 set(libvelmodll1_holds
@@ -55,10 +55,15 @@ set(libvelmodll-dev_holds
     "/usr/include/velmo/velmodll_version\\.h$" "/usr/include/velmo/velmo_d2xx\\.h$"
     "${lib}/libvelmodll\\.so -> libvelmodll\\.so\\.1$" "${lib}/libvelmo_d2xx\\.so -> libvelmo_d2xx\\.so\\.1$"
     "${lib}/cmake/velmodll/velmodllConfig\\.cmake$" "${lib}/cmake/velmodll/velmodllConfigVersion\\.cmake$"
-    "${lib}/pkgconfig/velmodll\\.pc$" ${docs})
+    "${lib}/pkgconfig/velmodll\\.pc$" "/usr/share/doc/libvelmodll-dev/examples/move_axis\\.c"
+    "/usr/share/doc/libvelmodll-dev/parameters\\.txt" "/usr/share/doc/libvelmodll-dev/api/index\\.html$" ${docs})
 # The virtual controllers' C++ control API is no part of what hosts build on.
 set(libvelmodll-dev_lacks "^[^ ]*\\.so\\.1" "/bin/" "/udev/" "velmo_virtual" "velmo_d2xx_record")
 set(libvelmodll-dev_depends "libvelmodll1 (= ${VERSION})" "libvelmo-d2xx1 (= ${VERSION})")
+set(python3-velmo_holds "\\./usr/lib/python3/dist-packages/velmo/__init__\\.py$"
+    "\\./usr/lib/python3/dist-packages/velmo/_tables\\.py$" ${docs})
+set(python3-velmo_lacks "\\.so" "/bin/" "__pycache__")
+set(python3-velmo_depends "libvelmodll1 (>= ${VERSION})" "python3")
 set(velmo_holds
     "\\./usr/bin/velmo$" "\\./usr/share/man/man1/velmo\\.1\\.gz$" "\\./usr/share/bash-completion/completions/velmo$"
     "\\./usr/share/doc/velmo/examples/command-file\\.txt(\\.gz)?$" ${docs})
@@ -77,7 +82,7 @@ set(velmo-demos_depends "libvelmodll1 (>= ${VERSION})" "libqt6widgets6")
 
 set(root ${WORK}/root)
 foreach(package IN LISTS packages)
-  file(GLOB deb ${WORK}/${package}_${VERSION}_*.deb)
+  file(GLOB deb ${WORK}/${package}_${VERSION}_*.deb)  # _all for python3-velmo
   list(LENGTH deb found)
   if(NOT found EQUAL 1)
     file(GLOB all ${WORK}/*.deb)
@@ -165,6 +170,13 @@ set(ENV{LD_LIBRARY_PATH} ${root}/usr/lib/${multiarch})
 check_cmake_consumer(${root}/usr ${WORK}/cmake_consumer)
 check_pkg_config_consumer(${root}/usr/lib/${multiarch}/pkgconfig ${root} ${root}/usr/lib/${multiarch}
                           ${WORK}/pc_consumer)
+
+# The Python package loads the library by its SONAME.
+run(${CMAKE_COMMAND} -E env PYTHONPATH=${root}/usr/lib/python3/dist-packages
+    python3 -c "import velmo\nprint([d.description for d in velmo.list_devices()])")
+if(NOT run_output MATCHES "Velmo Virtual Controller")
+  message(FATAL_ERROR "velmo.list_devices() from the unpacked python3-velmo printed:\n${run_output}")
+endif()
 
 foreach(page velmo velmo_dlgdemo velmo_formdemo)
   run(gzip -dc ${root}/usr/share/man/man1/${page}.1.gz)

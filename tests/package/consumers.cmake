@@ -49,7 +49,10 @@ function(check_pkg_config_consumer pcdir sysroot libdir work)
   separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS}")
   separate_arguments(link_flags UNIX_COMMAND "${LINK_FLAGS}")
   file(MAKE_DIRECTORY ${work})
-  run(${C_COMPILER} ${c_flags} ${CONSUMER}/main.c -o ${work}/consumer ${pc_flags} ${link_flags})
+  # Strict C99, as the CMake consumer; the FT_* functions it calls come
+  # through pkg-config's link flags alone.
+  run(${C_COMPILER} -std=c99 -Wall -Wextra -pedantic-errors -Werror ${c_flags} ${CONSUMER}/main.c -o ${work}/consumer
+      ${pc_flags} ${link_flags})
   run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${libdir} ${work}/consumer)
   expect_consumer_output("pkg-config (${pc_output})")
 endfunction()

@@ -2,6 +2,7 @@
 // number in them would go unnoticed between the two: each is checked here
 // against the numbers of the byte protocol.
 #include "velmo/protocol/bus.h"
+#include "velmo/protocol/event_areas.h"
 #include "velmo/protocol/frames.h"
 #include "velmo/protocol/params.h"
 #include "velmo/protocol/status.h"
@@ -60,6 +61,24 @@ TEST(Protocol, FrameKindsByHeader) {
         EXPECT_EQ(HeaderAxis(c.header), c.axis);
         EXPECT_EQ(HeaderField(c.header), c.field);
         EXPECT_EQ(FrameHeader(c.base, c.axis, c.field), c.header);
+    }
+}
+
+// An event program loaded over a named parameter would change it: the areas
+// (256-351 and 489 global, 160-255 and 89 per axis) hold no named word.
+TEST(Protocol, EventAreasHoldNoNamedParameter) {
+    EXPECT_EQ(kGlobalEventArea.enableWord, 489);
+    EXPECT_EQ(kGlobalEventArea.firstWord, 256);
+    EXPECT_EQ(kAxisEventArea.enableWord, 89);
+    EXPECT_EQ(kAxisEventArea.firstWord, 160);
+    EXPECT_EQ(kEventSlots * kInstructionWords, 96);
+    for (const EventArea &area : {kGlobalEventArea, kAxisEventArea}) {
+        for (const NamedParam &p : kNamedParams) {
+            for (int a = p.address; a < p.address + p.words; ++a) {
+                EXPECT_NE(a, area.enableWord) << p.name;
+                EXPECT_FALSE(a >= area.firstWord && a < area.firstWord + kEventSlots * kInstructionWords) << p.name;
+            }
+        }
     }
 }
 

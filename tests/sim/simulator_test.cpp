@@ -3,7 +3,7 @@
 // library, the console program or raw sockets.
 #include "library_calls.h"
 #include "message_bytes.h"
-#include "motion_csv.h"
+#include "motion_record.h"
 #include "sim/connection.h"
 #include "sim/protocol.h"
 #include "sim_fixture.h"
@@ -69,7 +69,7 @@ TEST_F(SimulatorTest, SecondOpenIsRefusedUntilTheFirstCloses) {
     FT_HANDLE second = nullptr;
     EXPECT_EQ(FT_Open(0, &second), FT_DEVICE_NOT_OPENED);
     OpenBySerial("VV000001", FT_DEVICE_NOT_OPENED);
-    EXPECT_EQ(RunVelmo({"exec", "rd pos 0"}).status, 2);
+    EXPECT_EQ(RunVelmo({"exec", "rd pos 0"}).status, 1) << "a device that cannot be opened";
     EXPECT_EQ(RunVelmo({"exec", "-d", "1", "rd pos 0"}).status, 0) << "the other controller is free";
     EXPECT_EQ(WriteAndRead(first, 77), 77);
     EXPECT_EQ(FT_Close(first), FT_OK);
@@ -472,17 +472,21 @@ TEST(SimulatorOptions, BadOptionsAreRefused) {
     };
     const Case cases[] = {
         {{"--controllers", "0"}, "velmo sim: --controllers takes 1 to 16, not \"0\"\n"},
-        {{"--controllers", "17"}, "velmo sim: --controllers takes 1 to 16, not \"17\"\n"},
+        {{"--controllers=17"}, "velmo sim: --controllers takes 1 to 16, not \"17\"\n"},
         {{"--controllers", "2x"}, "velmo sim: --controllers takes 1 to 16, not \"2x\"\n"},
-        {{"--speed", "2"}, "velmo sim: unknown or incomplete option \"--speed\"\n"},
-        {{"--log"}, "velmo sim: unknown or incomplete option \"--log\"\n"},
+        {{"--speed", "2"}, "velmo sim: unknown option --speed\n"},
+        {{"--log"}, "velmo sim: --log needs a value\n"},
+        {{"--state="}, "velmo sim: --state needs a file, not \"\"\n"},
+        {{"extra"},
+         "velmo sim: too many operands\nUsage: velmo sim [--controllers N] [--state FILE] [--socket PATH] "
+         "[--log FILE.csv]\n"},
     };
     for (const Case &c : cases) {
         std::vector<std::string> args{"sim"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Output output = RunVelmo(args, {{"VELMO_SIM", "/nonexistent/sim.sock"}});
         EXPECT_EQ(output.status, 2) << c.message;
-        EXPECT_EQ(output.text, c.message);
+        EXPECT_EQ(output.text, c.message + "Try `velmo sim --help`.\n");
     }
 }
 
@@ -512,7 +516,7 @@ TEST(SimulatorList, ShowsTheSimulatorAndTheInProcessControllerOnlyWhenAskedFor) 
     };
     for (const Case &c : cases) {
         std::unique_ptr<Simulator> sim;
-        if (c.simulator) sim = std::make_unique<Simulator>(socket, std::vector<std::string>{"--controllers", "2"});
+        if (c.simulator) sim = std::make_unique<Simulator>(socket, std::vector<std::string>{"--controllers=2"});
         const Output output = RunVelmo({"list"}, c.environment);
         EXPECT_EQ(output.status, 0) << c.name;
         EXPECT_EQ(output.text, c.expected) << c.name;
@@ -523,7 +527,7 @@ TEST(SimulatorList, AScriptForTheMachineFindsNoDeviceWithoutOne) {
     TempFolder folder;
     const Output output =
         RunVelmo({"exec", "-c", "1", "wr tgpos 10000 0", "wr mov 1 0"}, {{"VELMO_SIM", folder.Path() + "/none.sock"}});
-    EXPECT_EQ(output.status, 2);
+    EXPECT_EQ(output.status, 1);
     EXPECT_EQ(output.text.find("ok"), std::string::npos) << output.text;
     EXPECT_NE(output.text.find("cannot open device"), std::string::npos) << output.text;
 }

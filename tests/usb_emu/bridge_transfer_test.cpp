@@ -3,6 +3,8 @@
 // unplugged and plugged back in under an open handle.
 #include "bridge_fixture.h"
 
+#include <functional>
+
 namespace velmo::usbemu {
 namespace {
 
@@ -168,6 +170,37 @@ TEST_F(OneBridge, TheOldHandleFailsWhileUnpluggedAndWorksAgainAfterReplug) {
     // The old handle still holds the bridge.
     FT_HANDLE again = nullptr;
     EXPECT_EQ(FT_OpenEx(const_cast<char *>("EMU00001"), FT_OPEN_BY_SERIAL_NUMBER, &again), FT_DEVICE_NOT_OPENED);
+}
+
+// A bridge unplugged and plugged back while nothing was called on its
+// handle comes back under a new device number. The first call that finds
+// the old device gone opens the bridge again and is carried out there.
+TEST_F(OneBridge, TheFirstCallAfterAReplugIsCarriedOut) {
+    ASSERT_EQ(FT_SetTimeouts(m_h, 20, 1000), FT_OK);
+    uint8_t byte = 0x5A;
+    DWORD done = 0;
+    const struct {
+        const char *name;
+        std::function<FT_STATUS()> call;
+        std::function<bool()> done;  // the call did its work
+    } cases[] = {
+        {"FT_Write", [&] { return FT_Write(m_h, &byte, 1, &done); },
+         [&] { return done == 1 && m_bridge->TakeReceived(0) == std::vector<uint8_t>{0x5A}; }},
+        // Opening flushes the bridge's queues: the read finds nothing and
+        // ends with its time-out.
+        {"FT_Read", [&] { return FT_Read(m_h, &byte, 1, &done); }, [&] { return done == 0; }},
+        {"FT_Purge", [&] { return FT_Purge(m_h, FT_PURGE_RX | FT_PURGE_TX); }, [] { return true; }},
+        {"FT_SetTimeouts", [&] { return FT_SetTimeouts(m_h, 20, 1000); }, [] { return true; }},
+        {"FT_ResetDevice", [&] { return FT_ResetDevice(m_h); }, [] { return true; }},
+    };
+    for (const auto &c : cases) {
+        Testbed().Unplug(*m_bridge);
+        Testbed().Replug(*m_bridge);
+        done = 0;
+        EXPECT_EQ(c.call(), FT_OK) << c.name;
+        EXPECT_TRUE(c.done()) << c.name;
+        EXPECT_EQ(m_bridge->LatencyMs(0), 1) << c.name;  // configured as at open
+    }
 }
 
 TEST_F(OneBridge, ClosingTheHandleOfAnUnpluggedBridgeSucceeds) {

@@ -6,6 +6,7 @@
 #include "controller_process.h"
 #include "velmodll.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace velmo::usbemu {
@@ -142,6 +143,27 @@ TEST_F(FullStack, AStalledBridgeFailsLikeAControllerThatNeverAnswers) {
     m_bridge->SetStalled(0, false);
     for (const Example &e : kExamples) EXPECT_EQ(e.run(m_viaBridge), e.run(m_inProcess)) << e.name;
     ExpectTheSameWire();
+}
+
+// A frame write the bridge takes only 8 bytes of (a write time-out): the
+// controller holds the frame's first word, and the library makes up the
+// rest with words that fail the checksum. The bridge stalls them too, so
+// they go out first in the next call, once it takes writes again. The
+// controller drops that one frame and every call after it is clean.
+TEST_F(FullStack, AFrameTheBridgeTakesInPartLeavesTheControllerInStep) {
+    ASSERT_EQ(VELMO_SetTimeouts(m_viaBridge, 1000, 20), RC_OK);  // a stalled write ends after 20 ms
+    m_bridge->AcceptOnly(0, 3 + 8);                              // the CD status read, 8 bytes of the frame
+    uint16_t value = 1000;
+    EXPECT_EQ(VELMO_SetParam(m_viaBridge, 2, 5, &value, ACCESS_16, 0), RC_TRANSFER_FAILED);
+    m_bridge->AcceptOnly(0, SIZE_MAX);
+    ASSERT_EQ(VELMO_SetTimeouts(m_viaBridge, 1000, 1000), RC_OK);
+    for (const Example &e : kExamples) EXPECT_EQ(e.run(m_viaBridge), e.expected) << e.name;
+    vc::ProtocolErrors errors;
+    m_controller.Writes(errors);
+    EXPECT_EQ(errors.badChecksum, 1u);
+    EXPECT_EQ(errors.truncatedCommand, 1u);  // the 3 bytes of the frame's value
+    EXPECT_EQ(errors.unknownOpcode + errors.emptyRbRead + errors.unknownAddress + errors.cdOverflow + errors.rbOverflow,
+              0u);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_P(GearingTest, FollowerMovesByTheMastersDisplacementTimesTheRatio) {
     ASSERT_TRUE(Finished(2) && Finished(0));
 
     // The order in which the operator programs couple an axis.
-    Write16(0, p::kProfile, p::kProfileGearing);
+    Write16(0, p::kProfile, kProfileGearing);
     Write16(0, p::kFollow, 2);
     Write16(0, p::kGear, p::kPos);
     Write32(0, p::kRatio, ratio);
@@ -42,9 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Ratios, GearingTest,
                          ::testing::Values(2147483647, 1073741824, -2147483648, 0, -536870912, 715827882));
 
 TEST_F(MachineTest, LeavingTheGearingProfileUncouplesTheAxis) {
-    Write16(1, p::kProfile, p::kProfileGearing);
+    Write16(1, p::kProfile, kProfileGearing);
     Write16(1, p::kFollow, 0);
-    Write16(1, p::kProfile, p::kProfilePointToPoint);
+    Write16(1, p::kProfile, kProfilePointToPoint);
     MoveTo(0, 1000);
     Ticks(kTicksPerSecond);
     EXPECT_EQ(Pos(1), 0);

@@ -16,7 +16,7 @@ class JogTest : public MachineTest, public ::testing::WithParamInterface<JogCase
 
 TEST_P(JogTest, RunsAtTheScaledSpeedAndStopsOnJogZero) {
     const JogCase &c = GetParam();
-    Write16(2, p::kProfile, p::kProfileJog);
+    Write16(2, p::kProfile, kProfileJog);
     Write32(2, p::kJogscale, c.jogscale);
     Write16(2, p::kJog, c.jog);
     EXPECT_FALSE(Finished(2));
@@ -55,7 +55,7 @@ TEST_F(MachineTest, JogIsIgnoredOutsideTheJogProfile) {
 TEST_F(MachineTest, JogStopsExactlyAtTheSoftLimit) {
     Write32(0, p::kPsoftlim, 2000);
     Write32(0, p::kNsoftlim, -2000);
-    Write16(0, p::kProfile, p::kProfileJog);
+    Write16(0, p::kProfile, kProfileJog);
     Write16(0, p::kJog, 16);
     Trace t = RunUntilFinished(0, 5 * kTicksPerSecond);
     ASSERT_TRUE(t.finished);
@@ -76,11 +76,11 @@ TEST_F(MachineTest, JogReversedWhileRunningTurnsRoundWithoutAnError) {
         SCOPED_TRACE(accel);
         machine.PowerOn();
         Write32(0, p::kAccel, accel);
-        Write16(0, p::kProfile, p::kProfileJog);
-        Write16(0, p::kJog, p::kJogNegative);
+        Write16(0, p::kProfile, kProfileJog);
+        Write16(0, p::kJog, kJogNegative);
         Ticks(kTicksPerSecond);
         ASSERT_EQ(Curvel(0), -10000);
-        Write16(0, p::kJog, p::kJogPositive);  // the other jog button, without a stop between
+        Write16(0, p::kJog, kJogPositive);  // the other jog button, without a stop between
         Ticks(kTicksPerSecond);
         EXPECT_EQ(Curvel(0), 10000);
         EXPECT_FALSE(Finished(0));

@@ -2,6 +2,8 @@
 // manual clock: device time moves only when a test advances it.
 #pragma once
 
+#include "library_test.h"
+#include "velmo/protocol/axis_words.h"
 #include "velmo_virtual.h"
 #include "velmo_virtual_axes.h"
 #include "velmodll.h"
@@ -13,27 +15,17 @@
 
 namespace velmo::vc::test {
 
-class LinesTest : public ::testing::Test {
+class LinesTest : public velmo::test::LibraryTest {
 protected:
     static constexpr uint64_t kTick = 250;  // µs
     static constexpr uint64_t kSecond = 1000000;
 
-    void SetUp() override {
-        ResetAll();
-        id = DefaultController();
-        ASSERT_NE(id, kNoDevice);
-        SetClockMode(id, ClockMode::Manual);
-        char description[] = "Velmo Virtual Controller";
-        ASSERT_EQ(VELMO_OpenEx(description, FT_OPEN_BY_DESCRIPTION, &handle), RC_OK);
-    }
-    void TearDown() override { VELMO_Close(handle); }
-
-    int32_t Wr(const std::string &line, int channel = 0) { return VELMO_WRParamStr(handle, line.c_str(), channel); }
-    int32_t Wt(const std::string &line) { return VELMO_WTParamStr(handle, line.c_str()); }
+    int32_t Wr(const std::string &line, int channel = 0) { return VELMO_WRParamStr(m_handle, line.c_str(), channel); }
+    int32_t Wt(const std::string &line) { return VELMO_WTParamStr(m_handle, line.c_str()); }
     // The value of a rd line; a failed read fails the test and gives -1.
     int32_t Rd(const std::string &line) {
         int32_t value = 0;
-        int32_t rc = VELMO_RDParamStr(handle, line.c_str(), &value, 0);
+        int32_t rc = VELMO_RDParamStr(m_handle, line.c_str(), &value, 0);
         if (rc != RC_OK) {
             ADD_FAILURE() << line << " returned " << rc;
             return -1;
@@ -43,13 +35,10 @@ protected:
     // A queued line, sent again while the controller's FIFO is half full.
     void Queue(const std::string &line) {
         int32_t rc;
-        while ((rc = Wr(line, 1)) == RC_COMMAND_FIFO_FULL) AdvanceClock(id, kTick);
+        while ((rc = Wr(line, 1)) == RC_COMMAND_FIFO_FULL) AdvanceClock(m_id, kTick);
         ASSERT_EQ(rc, RC_OK) << line;
     }
-    void Advance(uint64_t micros) { AdvanceClock(id, micros); }
-
-    DeviceId id = kNoDevice;
-    FT_HANDLE handle = nullptr;
+    void Advance(uint64_t micros) { AdvanceClock(m_id, micros); }
 };
 
 }  // namespace velmo::vc::test

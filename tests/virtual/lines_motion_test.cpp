@@ -108,12 +108,12 @@ TEST_F(LinesTest, AxisSettingsMoveTheSwitchAndThePowerOnPosition) {
     AxisSettings s;
     s.originSwitch = 2500;
     s.powerOnPosition = 1000;
-    ASSERT_TRUE(SetAxisSettings(id, 2, s));
-    EXPECT_EQ(GetAxisSettings(id, 2).originSwitch, 2500);
-    EXPECT_FALSE(SetAxisSettings(id, 8, s));
+    ASSERT_TRUE(SetAxisSettings(m_id, 2, s));
+    EXPECT_EQ(GetAxisSettings(m_id, 2).originSwitch, 2500);
+    EXPECT_FALSE(SetAxisSettings(m_id, 8, s));
     EXPECT_FALSE(SetAxisSettings(kNoDevice, 2, s));
 
-    ResetController(id);  // the power-on position counts from a reset
+    ResetController(m_id);  // the power-on position counts from a reset
     EXPECT_EQ(Rd("rd pos 2"), 1000);
     ASSERT_EQ(Wr("wr homeseq 0 2"), RC_OK);  // positive, towards 2500
     ASSERT_EQ(Wr("wr home 1 2"), RC_OK);
@@ -162,7 +162,7 @@ TEST_F(LinesTest, DialogDemoRowsMoveTheThreeAxesTogetherAlongStraightLines) {
                     << "axis " << axis << " step " << step;
         }
         EXPECT_EQ(Rd("rd proffin " + std::to_string(m)), 0xFFFF);
-        EXPECT_EQ(CdFifoWords(id, 1), 0);
+        EXPECT_EQ(CdFifoWords(m_id, 1), 0);
         EXPECT_EQ(Rd("rd pos 0"), row.x);
         EXPECT_EQ(Rd("rd pos 1"), row.y);
         EXPECT_EQ(Rd("rd pos 2"), row.z);

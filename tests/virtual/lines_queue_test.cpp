@@ -82,10 +82,10 @@ TEST_F(LinesTest, DelayWaitHoldsTheQueueForAtLeastDelayus) {
     // The form demo's PauseAfterPoint with a pause of 5000 µs.
     for (const char *line : {"wr delayus 5000", "wr waitfilt 1h", "wr waitequ 1h"}) Queue(line);
     ASSERT_EQ(Wt("wt delayout"), RC_OK);
-    uint64_t start = DeviceTimeMicros(id);
+    uint64_t start = DeviceTimeMicros(m_id);
     Queue("wr tgpos 99 1");
-    while (Rd("rd tgpos 1") != 99 && DeviceTimeMicros(id) - start < kSecond) Advance(kTick);
-    uint64_t held = DeviceTimeMicros(id) - start;
+    while (Rd("rd tgpos 1") != 99 && DeviceTimeMicros(m_id) - start < kSecond) Advance(kTick);
+    uint64_t held = DeviceTimeMicros(m_id) - start;
     EXPECT_GE(held, 5000u);
     EXPECT_LE(held, 5000u + 2 * kTick);
     EXPECT_EQ(Rd("rd delayout"), 1);
@@ -106,12 +106,12 @@ TEST_F(LinesTest, QueueBehindAWaitFillsTheFifoUntilLinesAreRefusedThenDrains) {
     }
     ASSERT_EQ(rc, RC_COMMAND_FIFO_FULL) << "after " << accepted << " lines";
     EXPECT_GT(accepted, 10);
-    EXPECT_GT(CdFifoWords(id, 1), 3 * 10);
+    EXPECT_GT(CdFifoWords(m_id, 1), 3 * 10);
     EXPECT_EQ(Rd("rd tgpos 3"), 0) << "nothing behind the wait ran yet";
     EXPECT_EQ(Wr("wr tgpos 1 4", 1), RC_COMMAND_FIFO_FULL) << "still full";
 
     Advance(2 * kSecond + kTick);
-    EXPECT_EQ(CdFifoWords(id, 1), 0);
+    EXPECT_EQ(CdFifoWords(m_id, 1), 0);
     EXPECT_EQ(Rd("rd tgpos 3"), accepted) << "every accepted line ran, in order";
     EXPECT_EQ(Wr("wr tgpos 42 4", 1), RC_OK);
     EXPECT_EQ(Rd("rd tgpos 4"), 42);
@@ -125,7 +125,7 @@ TEST_F(LinesTest, EmergencyStopEmptiesTheQueueAndStopsTheAxes) {
     Advance(kSecond / 2);
     ASSERT_NE(Rd("rd curvel 0"), 0);
     ASSERT_EQ(Wr("wr emstop 1"), RC_OK);
-    EXPECT_EQ(CdFifoWords(id, 1), 0);
+    EXPECT_EQ(CdFifoWords(m_id, 1), 0);
     EXPECT_EQ(Rd("rd curvel 0"), 0);
     EXPECT_EQ(Rd("rd error 0") & kErrorEmergencyStop, kErrorEmergencyStop);
     Advance(kSecond);
@@ -138,7 +138,7 @@ TEST_F(LinesTest, GlobalWordsAreTheSameWhateverTheAxis) {
     EXPECT_EQ(Rd("rd waitfilt 2"), 1234);
     ASSERT_EQ(Wr("wr waitfilt -1 2"), RC_OK);
     EXPECT_EQ(Rd("rd waitfilt 0"), 0xFFFF);
-    EXPECT_EQ(GetParam(id, 7, 479), 0xFFFF);
+    EXPECT_EQ(GetParam(m_id, 7, 479), 0xFFFF);
     EXPECT_EQ(Rd("rd naxis 5"), 8);
     EXPECT_EQ(Rd("rd fwversion"), 0x0100);
     EXPECT_EQ(Rd("rd sysclk 3"), 100000000);

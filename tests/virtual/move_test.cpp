@@ -116,7 +116,7 @@ TEST_F(MachineTest, BlockWriteStartsAMoveOnlyWhenItsMovWordIsNotZero) {
 }
 
 TEST_F(MachineTest, MoveRunsOnlyInPointToPointProfile) {
-    Write16(0, p::kProfile, p::kProfileJog);
+    Write16(0, p::kProfile, kProfileJog);
     MoveTo(0, 1000);
     Ticks(100);
     EXPECT_EQ(Pos(0), 0);
@@ -156,8 +156,8 @@ TEST_F(MachineTest, TravelEndStopsAMoveAndSetsItsBit) {
 
 TEST_F(MachineTest, EmergencyStopHaltsEveryAxisAtOnce) {
     MoveTo(0, 20000);
-    Write16(3, p::kProfile, p::kProfileJog);
-    Write16(3, p::kJog, p::kJogNegative);
+    Write16(3, p::kProfile, kProfileJog);
+    Write16(3, p::kJog, kJogNegative);
     Ticks(kTicksPerSecond / 2);
     ASSERT_NE(Curvel(0), 0);
     ASSERT_NE(Curvel(3), 0);

@@ -33,9 +33,11 @@ const char kOverviewTail[] =
     "\n"
     "Exit status:\n"
     "  0    everything succeeded\n"
-    "  1    a line, program, flash page or wait failed or timed out\n"
-    "  2    a bad command line, a device that cannot be opened, a file that\n"
-    "       cannot be read, or output that cannot be written\n"
+    "  1    a failure at run time: a device that cannot be opened, a file that\n"
+    "       cannot be read or written, output that cannot be written, a line,\n"
+    "       program, flash page or wait that failed or timed out\n"
+    "  2    a usage error: an unknown verb or option, a bad option value, an\n"
+    "       operand missing or too many; nothing was done\n"
     "  130  stopped by Ctrl-C (after the step in flight and the summary)\n"
     "\n"
     "Run `velmo VERB --help` (or `velmo help VERB`) for the options of one verb.\n";
@@ -44,6 +46,13 @@ const char kVersion[] =
     "velmo " VELMODLL_VERSION_STRING
     "\n"
     "The console of the velmodll motion controller library, built with velmodll " VELMODLL_VERSION_STRING ".\n";
+
+const char kHelpHelp[] =
+    "Usage: velmo help [VERB]\n"
+    "  or:  velmo --help [VERB]\n"
+    "\n"
+    "Prints the overview of the verbs, or with VERB the help of that verb (the\n"
+    "same as velmo VERB --help).\n";
 
 bool IsHelp(const std::string &word) { return word == "--help" || word == "-h"; }
 
@@ -61,16 +70,6 @@ std::string Overview() {
 
 int CallVerb(const Verb &verb, const std::vector<std::string> &words, Streams &io, const DeviceSource &device,
              bool inShell) {
-    if ((verb.options & kOptRaw) != 0) {
-        if (!words.empty() && IsHelp(words[0])) {
-            io.out << verb.help;
-            return FlushOut(io) ? kExitOk : kExitUsage;
-        }
-        std::vector<std::string> args = {verb.name};
-        args.insert(args.end(), words.begin(), words.end());
-        const int status = verb.runWords(args, io.out, io.err);
-        return FlushOut(io) || status != kExitOk ? status : kExitUsage;
-    }
     Context context{{}, io, {}};
     // In the shell the device is the session's.
     const unsigned allowed = inShell ? verb.options & ~kOptDevice : verb.options;
@@ -80,7 +79,7 @@ int CallVerb(const Verb &verb, const std::vector<std::string> &words, Streams &i
     }
     if (context.options.help) {
         io.out << VerbHelp(verb);
-        return FlushOut(io) ? kExitOk : kExitUsage;
+        return FlushOut(io) ? kExitOk : kExitFailed;
     }
     const int operands = static_cast<int>(context.options.operands.size());
     if (operands < verb.minOperands || (verb.maxOperands >= 0 && operands > verb.maxOperands)) {
@@ -93,7 +92,7 @@ int CallVerb(const Verb &verb, const std::vector<std::string> &words, Streams &i
     TraceScope trace(context.options.trace, io.err);
     const int status = verb.run(context);
     // Output that could not be written outweighs a failed line; Ctrl-C stays Ctrl-C.
-    return FlushOut(io) || status == kExitInterrupted ? status : kExitUsage;
+    return FlushOut(io) || status == kExitInterrupted ? status : kExitFailed;
 }
 
 int Run(const std::vector<std::string> &args, Streams &io) {
@@ -103,16 +102,21 @@ int Run(const std::vector<std::string> &args, Streams &io) {
     }
     if (args[0] == "--version") {
         io.out << kVersion;
-        return FlushOut(io) ? kExitOk : kExitUsage;
+        return FlushOut(io) ? kExitOk : kExitFailed;
     }
     if (IsHelp(args[0]) || args[0] == "help") {
-        const Verb *verb = args.size() > 1 ? FindVerb(args[1]) : nullptr;
-        if (args.size() > 1 && verb == nullptr) {
-            io.err << "velmo help: no verb \"" << args[1] << "\"\n";
+        if (args.size() > 2) {
+            io.err << "velmo help: too many operands\nUsage: velmo help [VERB]\n";
             return kExitUsage;
         }
-        io.out << (verb == nullptr ? Overview() : VerbHelp(*verb));
-        return FlushOut(io) ? kExitOk : kExitUsage;
+        const Verb *verb = args.size() > 1 ? FindVerb(args[1]) : nullptr;
+        const bool helpOfHelp = args.size() > 1 && IsHelp(args[1]);
+        if (args.size() > 1 && verb == nullptr && !helpOfHelp) {
+            io.err << "velmo help: no verb \"" << args[1] << "\"\nTry `velmo --help`.\n";
+            return kExitUsage;
+        }
+        io.out << (helpOfHelp ? kHelpHelp : verb == nullptr ? Overview() : VerbHelp(*verb));
+        return FlushOut(io) ? kExitOk : kExitFailed;
     }
     const Verb *verb = FindVerb(args[0]);
     if (verb == nullptr) {

@@ -63,10 +63,6 @@ FT_HANDLE OpenDevice(const std::string &choice, std::ostream &err) {
     return handle;
 }
 
-}  // namespace velmo::console
-
-namespace velmo::console {
-
 OpenedDevice::~OpenedDevice() {
     if (m_handle != nullptr) VELMO_Close(m_handle);
 }

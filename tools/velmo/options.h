@@ -1,7 +1,9 @@
-// The options of the verbs, parsed with getopt_long from one table: each
-// verb names the options it takes; long and short forms alike, `--opt=VALUE`
-// and `--` as usual. Options go before the operands: after the first
-// operand a word that looks like an option is refused, never sent as a line.
+// The options of the verbs, parsed from one table as getopt_long does:
+// each verb names the options it takes; long and short forms alike, a long
+// name by any unambiguous beginning, `--opt=VALUE`, `--opt VALUE`, `-xVALUE`
+// and `-x VALUE`; options may stand before, between and after the operands.
+// `--` ends the options, and a word that starts with - and a digit (a
+// value such as -5000) is an operand, never an option.
 #pragma once
 
 #include <iosfwd>
@@ -12,15 +14,22 @@ namespace velmo::console {
 
 // Options a verb can take (bits of Verb::options).
 enum OptionBit : unsigned {
-    kOptDevice = 1u << 0,    // -d, --device DEVICE
-    kOptChannel = 1u << 1,   // -c, --channel 0|1
-    kOptInterval = 1u << 2,  // -i, --interval MS
-    kOptCsv = 1u << 3,       // --csv
-    kOptCount = 1u << 4,     // -n, --count N
-    kOptMask = 1u << 5,      // -m, --mask M
-    kOptTimeout = 1u << 6,   // -t, --timeout S
-    kOptTrace = 1u << 7,     // --trace
-    kOptRaw = 1u << 8,       // no parsing: the verb reads its words itself
+    kOptDevice = 1u << 0,       // -d, --device DEVICE
+    kOptChannel = 1u << 1,      // -c, --channel 0|1
+    kOptInterval = 1u << 2,     // -i, --interval MS
+    kOptCsv = 1u << 3,          // --csv
+    kOptCount = 1u << 4,        // -n, --count N
+    kOptMask = 1u << 5,         // -m, --mask M
+    kOptTimeout = 1u << 6,      // -t, --timeout S
+    kOptTrace = 1u << 7,        // --trace
+    kOptControllers = 1u << 8,  // --controllers N
+    kOptState = 1u << 9,        // --state FILE
+    kOptSocket = 1u << 10,      // --socket PATH
+    kOptLog = 1u << 11,         // --log FILE.csv
+    kOptOutput = 1u << 12,      // -o, --output FILE
+    kOptWindow = 1u << 13,      // --from S, --to S
+    kOptAxes = 1u << 14,        // --axes LIST
+    kOptLong = 1u << 15,        // -l, --long
 };
 
 struct Options {
@@ -34,6 +43,15 @@ struct Options {
     unsigned long long mask = 0;
     double timeoutS = 30.0;
     bool trace = false;
+    int controllers = 1;
+    std::string state;
+    std::string socket;
+    std::string log;
+    std::string output;
+    bool fromGiven = false, toGiven = false;
+    double from = 0, to = 0;
+    std::vector<int> axes;
+    bool longForm = false;
     bool help = false;
     std::vector<std::string> operands;
 };

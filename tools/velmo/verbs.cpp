@@ -18,18 +18,20 @@ const std::vector<Verb> &Verbs() {
         {"shell", "shell [-d DEVICE] [-c 0|1]", "an interactive session on one device", kShellHelp, kDev | kOptChannel,
          0, 0, ShellVerb, false},
         {"watch", "watch [-d DEVICE] [-i MS] [-n N] [--csv] NAME[,NAME...] [AXIS...]",
-         "a live table of parameters read on channel 0", kWatchHelp, kDev | kOptInterval | kOptCsv | kOptCount, 1, -1,
+         "a live table of parameters read on channel 0", WatchHelp(), kDev | kOptInterval | kOptCsv | kOptCount, 1, -1,
          WatchVerb, true},
         {"wait", "wait [-d DEVICE] [-m MASK] [-t S] [-i MS] NAME AXIS VALUE", "wait until (value & MASK) == VALUE",
          kWaitHelp, kDev | kOptMask | kOptTimeout | kOptInterval, 3, 3, WaitVerb, true},
-        {"params", "params [PATTERN]", "the parameter dictionary as a table", kParamsHelp, 0, 0, 1, ParamsVerb, true},
+        {"params", "params [--long] [PATTERN]", "the parameter dictionary: a table, or the reference", kParamsHelp,
+         kOptLong, 0, 1, ParamsVerb, true},
         {"flash", "flash [-d DEVICE] id|erase|write FILE", "the serial flash: signature, chip erase, program a file",
          kFlashHelp, kDev, 1, 2, FlashVerb, true},
         {"sim", "sim [--controllers N] [--state FILE] [--socket PATH] [--log FILE.csv]",
-         "run virtual controllers for every program of this user", simulator::kSimHelp, kOptRaw, 0, -1, nullptr, false,
-         simulator::RunSim},
-        {"plot", "plot FILE.csv -o FILE.svg", "draw a simulator motion log as SVG", plot::kPlotHelp, kOptRaw, 0, -1,
-         nullptr, false, plot::RunPlot},
+         "run virtual controllers for every program of this user", simulator::SimHelp(),
+         kOptControllers | kOptState | kOptSocket | kOptLog, 0, 0, SimVerb, false},
+        {"plot", "plot [--from S] [--to S] [--axes LIST] LOG.csv -o FILE.svg",
+         "draw a motion log or velmo watch --csv rows as SVG", plot::kPlotHelp, kOptOutput | kOptWindow | kOptAxes, 1,
+         1, PlotVerb, false},
     };
     return verbs;
 }
@@ -42,9 +44,10 @@ const Verb *FindVerb(const std::string &name) {
 }
 
 std::string VerbHelp(const Verb &verb) {
-    if ((verb.options & kOptRaw) != 0) return verb.help;
     return std::string("Usage: velmo ") + verb.synopsis + "\n\n" + verb.help + "\nOptions:\n" +
-           OptionHelp(verb.options);
+           OptionHelp(verb.options) +
+           "\nExit status: 0 success, 1 a failure at run time, 2 a usage error, 130 Ctrl-C\n"
+           "(see `velmo --help`).\n";
 }
 
 }  // namespace velmo::console

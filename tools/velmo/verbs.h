@@ -14,8 +14,10 @@ namespace velmo::console {
 
 // Exit statuses of the console.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;  // a line, program, page or wait failed
-constexpr int kExitUsage = 2;   // bad command line, no device, unreadable file, unwritable output
+// A failure at run time: a device that cannot be opened, a file that cannot
+// be read or written, a refused line, a failed page or wait.
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;  // the command line: a verb, option or operand the console does not take
 
 // What a verb works with: its options, its streams and the device, which
 // is opened at the first Device() call (in the shell: the session's device).
@@ -37,9 +39,6 @@ struct Verb {
     int maxOperands;  // -1: any number
     int (*run)(Context &);
     bool inShell;  // may be used as a line of `velmo shell`
-    // A verb that reads its own words (kOptRaw): called with the verb and
-    // its words; `help` is then its whole help text.
-    int (*runWords)(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) = nullptr;
 };
 
 const std::vector<Verb> &Verbs();
@@ -58,8 +57,12 @@ int WatchVerb(Context &);
 int WaitVerb(Context &);
 int FlashVerb(Context &);
 int ShellVerb(Context &);
+int SimVerb(Context &);
+int PlotVerb(Context &);
 
-extern const char kListHelp[], kExecHelp[], kRunHelp[], kEventHelp[], kParamsHelp[], kWatchHelp[], kWaitHelp[],
-    kFlashHelp[], kShellHelp[];
+extern const char kListHelp[], kExecHelp[], kRunHelp[], kEventHelp[], kParamsHelp[], kWaitHelp[], kFlashHelp[],
+    kShellHelp[];
+// With the legend of the flag letters, built from their table.
+const char *WatchHelp();
 
 }  // namespace velmo::console

@@ -3,8 +3,8 @@
  *
  * The controller sits behind a USB-to-FIFO bridge reached through the D2XX
  * functions (velmo_d2xx.h). Every device function takes the handle that
- * VELMO_Open or VELMO_OpenEx returned and returns a result code (RC_*, 0 is
- * success). The library's own code never throws, allocates or logs, and
+ * VELMO_Open or VELMO_OpenEx returned and returns a result code (RC_*,
+ * RC_OK is success; velmodll_rc.h names them for printing). The library's own code never throws, allocates or logs, and
  * waits on no lock but the one of the device it is called for (below). The
  * driver layer below it has its own ways: the bundled d2xx library takes
  * its device table's lock to list, open and close and a lock of the open
@@ -27,7 +27,10 @@
  *    of devices: a device's lock is one of 64, chosen by the handle's value,
  *    so two open devices may now and then share one and take turns.
  *  - VELMO_Close waits for a call in progress on its device; calls made
- *    with the handle after it fail (8 with the bundled d2xx library).
+ *    with the handle after it fail. The bundled d2xx library answers them
+ *    FT_INVALID_HANDLE and moves no byte: the device operations return
+ *    RC_DEVICE_ERROR, the functions that send bus commands
+ *    RC_TRANSFER_FAILED (a write taken short).
  *  - The notification target (VELMO_SethWnd) is process-wide; each transfer
  *    uses the target set when it completes.
  *
@@ -64,8 +67,8 @@ extern "C" {
 #endif
 
 /*
- * Result codes. Keep in step with the table in velmodll_rc.h, which holds
- * their names and meanings for programs to print.
+ * Result codes. Keep in step with VELMO_RESULT_CODES in velmodll_rc.h,
+ * the table of their names and meanings for programs to print.
  */
 enum {
     RC_OK = 0,                 /* success */
@@ -94,11 +97,11 @@ enum {
  *   ACCESS_BLOCK+n  n uint16_t, written to n consecutive addresses; n from
  *                   1 to 201 (the block must fit the command buffer)
  */
-#define ACCESS_16 0x01000000u
-#define ACCESS_32 0x02000000u
-#define ACCESS_64 0x04000000u
-#define ACCESS_TRIGGER 0x08000000u
-#define ACCESS_BLOCK 0x10000000u /* plus the word count */
+#define ACCESS_16 0x01000000u      /* one 16-bit word */
+#define ACCESS_32 0x02000000u      /* one 32-bit value */
+#define ACCESS_64 0x04000000u      /* one 64-bit value, high half first */
+#define ACCESS_TRIGGER 0x08000000u /* a trigger: no value */
+#define ACCESS_BLOCK 0x10000000u   /* plus the word count */
 
 /*
  * Channel flags. Every `channel` argument uses only its lowest byte: 0
@@ -108,33 +111,45 @@ enum {
  *
  * Functions that return data as their value (VELMO_GetWordData,
  * VELMO_GetRom, VELMO_ReadID25) store their result code through `result`,
- * which may be null, and return all ones (0xFFFF, 0xFF) when it is not 0.
+ * which may be null, and return all ones (0xFFFF, 0xFF) when it is not
+ * RC_OK.
  *
  * Codes every function that talks to the controller can return, besides
- * those listed with it: 8 for a null handle (no driver call is made) or a
- * driver error; 4 for a write the driver took short, or a reply read that
- * failed or came short (whatever status the driver gave); 1 or 8 for a
- * write the driver reported as failed although it took every byte.
+ * those listed with it: RC_DEVICE_ERROR for a null handle (no driver call
+ * is made) or a driver error; RC_TRANSFER_FAILED for a write the driver
+ * took short, or a reply read that failed or came short (whatever status
+ * the driver gave); RC_WRITE_FAILED or RC_DEVICE_ERROR for a write the
+ * driver reported as failed although it took every byte.
  *
  * A reply that a call did not take whole - its read failed or came short,
  * or its read command went out although the send was reported failed - is
  * never taken by a later read: the next read command on the device, in
  * the same call or a later one, is preceded by a purge of the receive side
  * (FT_PURGE_RX). Calls that meet no such failure purge nothing extra.
+ *
+ * A parameter frame that the driver takes only in part leaves its start in
+ * the controller. The call fails with RC_TRANSFER_FAILED and first makes
+ * up the rest of the frame with words that fail its checksum, so the
+ * controller drops it; if the driver takes that short too, the words still
+ * missing go out before anything else the library sends on the device,
+ * and while they cannot, every call that would send fails with
+ * RC_TRANSFER_FAILED and sends nothing of its own.
+ * The next frame thus always starts on a frame boundary.
  */
 
 /* ------------------------------------------------------------------------
  * Device operations. Each takes the arguments of the D2XX function of the
  * same name, with its types (DWORD and ULONG are 32-bit unsigned), passes
  * them on unchanged - a null handle too - calls it once and maps its
- * status. Any status a wrapper does not list gives 8 (7 for
- * VELMO_ListDevices).
+ * status. Any status a wrapper does not list gives RC_DEVICE_ERROR
+ * (RC_BAD_ARGUMENT for VELMO_ListDevices).
  * --------------------------------------------------------------------- */
 
 /* Opens device number `deviceNumber` (FT_Open).
  * handle: out, the device handle; not null.
- * Returns 0; 6 when the driver answers FT_DEVICE_NOT_FOUND; 5 for
- * FT_DEVICE_NOT_OPENED (for example already open); 8 otherwise. */
+ * Returns RC_OK; RC_NOT_FOUND when the driver answers FT_DEVICE_NOT_FOUND;
+ * RC_NOT_OPENED for FT_DEVICE_NOT_OPENED (for example already open);
+ * RC_DEVICE_ERROR otherwise. */
 VELMO_API int32_t VELMO_CALL VELMO_Open(int deviceNumber, FT_HANDLE *handle);
 
 /* Opens a device by serial number, description or location (FT_OpenEx).
@@ -142,7 +157,8 @@ VELMO_API int32_t VELMO_CALL VELMO_Open(int deviceNumber, FT_HANDLE *handle);
  *       (FT_OPEN_BY_SERIAL_NUMBER) or description (FT_OPEN_BY_DESCRIPTION),
  *       or the location itself cast to a pointer (FT_OPEN_BY_LOCATION).
  * handle: out, the device handle; not null.
- * Returns 0, 6, 5 or 8 as VELMO_Open. */
+ * Returns RC_OK, RC_NOT_FOUND, RC_NOT_OPENED or RC_DEVICE_ERROR as
+ * VELMO_Open. */
 VELMO_API int32_t VELMO_CALL VELMO_OpenEx(void *arg1, DWORD flags, FT_HANDLE *handle);
 
 /* Counts or describes the devices (FT_ListDevices).
@@ -150,56 +166,69 @@ VELMO_API int32_t VELMO_CALL VELMO_OpenEx(void *arg1, DWORD flags, FT_HANDLE *ha
  * unused. With FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION (or
  * _SERIAL_NUMBER): arg1 in, the index cast to a pointer; arg2 out, a buffer
  * of FT_STRING_MAX bytes for the string.
- * Returns 0; 9 while the driver's list is not ready
- * (FT_DEVICE_LIST_NOT_READY); 7 for any other failure, such as
- * FT_INVALID_ARGS. */
+ * Returns RC_OK; RC_NOT_READY while the driver's list is not ready
+ * (FT_DEVICE_LIST_NOT_READY); RC_BAD_ARGUMENT for any other failure, such
+ * as FT_INVALID_ARGS. */
 VELMO_API int32_t VELMO_CALL VELMO_ListDevices(void *arg1, void *arg2, DWORD flags);
 
 /* Closes the handle (FT_Close); it must not be used afterwards.
- * Returns 0; 5 for FT_DEVICE_NOT_OPENED; 8 otherwise (FT_INVALID_HANDLE for
- * a handle that is closed or null). */
+ * Returns RC_OK; RC_NOT_OPENED for FT_DEVICE_NOT_OPENED; RC_DEVICE_ERROR
+ * otherwise (FT_INVALID_HANDLE for a handle that is closed or null). */
 VELMO_API int32_t VELMO_CALL VELMO_Close(FT_HANDLE handle);
 
 /* Empties the driver's queues (FT_Purge).
  * mask: FT_PURGE_RX, FT_PURGE_TX or both.
- * Returns 0, or 8 for any failure. */
+ * Returns RC_OK, or RC_DEVICE_ERROR for any failure. */
 VELMO_API int32_t VELMO_CALL VELMO_Purge(FT_HANDLE handle, ULONG mask);
 
 /* Sets the driver's read and write time-outs in milliseconds
- * (FT_SetTimeouts). The library sets none of its own.
- * Returns 0, or 8 for any failure. */
+ * (FT_SetTimeouts). The library sets none of its own, so a handle keeps
+ * what its driver opened it with until the host sets them:
+ *  - a real bridge through the bundled d2xx library (libftdi1): 300 ms
+ *    read, 1000 ms write;
+ *  - a real bridge through the vendor's driver DLL (Windows): that
+ *    driver's own defaults;
+ *  - a controller of `velmo sim` or an in-process virtual controller:
+ *    300 ms read (a write is taken whole at once); in real time a read
+ *    returns what has arrived without waiting, and the simulator's socket
+ *    gives up on a reply after 2 s.
+ * Set them after every open: a read that misses its reply costs the read
+ * time-out, and a bounded wait up to 300 such reads. The console sets
+ * 1000/1000 ms.
+ * Returns RC_OK, or RC_DEVICE_ERROR for any failure. */
 VELMO_API int32_t VELMO_CALL VELMO_SetTimeouts(FT_HANDLE handle, ULONG readTimeout, ULONG writeTimeout);
 
 /* Resets the USB bridge (FT_ResetDevice); the controller is untouched.
- * Returns 0; 9 for FT_OTHER_ERROR; 8 otherwise. */
+ * Returns RC_OK; RC_NOT_READY for FT_OTHER_ERROR; RC_DEVICE_ERROR
+ * otherwise. */
 VELMO_API int32_t VELMO_CALL VELMO_ResetDevice(FT_HANDLE handle);
 
 /* Reads raw bytes from the device (FT_Read).
  * buffer: out, at least bytesToRead bytes. bytesRead: out, the count read.
- * Returns 0 (check *bytesRead: a time-out gives fewer bytes); 9 for
- * FT_DEVICE_NOT_OPENED; 8 otherwise. */
+ * Returns RC_OK (check *bytesRead: a time-out gives fewer bytes);
+ * RC_NOT_READY for FT_DEVICE_NOT_OPENED; RC_DEVICE_ERROR otherwise. */
 VELMO_API int32_t VELMO_CALL VELMO_Read(FT_HANDLE handle, void *buffer, DWORD bytesToRead, DWORD *bytesRead);
 
 /* Writes raw bytes to the device (FT_Write).
  * buffer: in, bytesToWrite bytes. bytesWritten: out, the count written.
- * Returns 0; 1 for FT_DEVICE_NOT_OPENED_FOR_WRITE or
- * FT_FAILED_TO_WRITE_DEVICE; 8 otherwise. */
+ * Returns RC_OK; RC_WRITE_FAILED for FT_DEVICE_NOT_OPENED_FOR_WRITE or
+ * FT_FAILED_TO_WRITE_DEVICE; RC_DEVICE_ERROR otherwise. */
 VELMO_API int32_t VELMO_CALL VELMO_Write(FT_HANDLE handle, void *buffer, DWORD bytesToWrite, DWORD *bytesWritten);
 
 /* Reads the bridge's EEPROM record (FT_EE_Read).
- * data: out, the record. Returns 0; 2 for FT_EEPROM_READ_FAILED; 8
- * otherwise. */
+ * data: out, the record. Returns RC_OK; RC_EEPROM_READ_FAILED for
+ * FT_EEPROM_READ_FAILED; RC_DEVICE_ERROR otherwise. */
 VELMO_API int32_t VELMO_CALL VELMO_ReadProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data);
 
 /* Programs the bridge's EEPROM record (FT_EE_Program).
- * data: in, the record. Returns 0; 1 for FT_EEPROM_WRITE_FAILED; 8
- * otherwise. */
+ * data: in, the record. Returns RC_OK; RC_WRITE_FAILED for
+ * FT_EEPROM_WRITE_FAILED; RC_DEVICE_ERROR otherwise. */
 VELMO_API int32_t VELMO_CALL VELMO_WriteProEEP(FT_HANDLE handle, FT_PROGRAM_DATA *data);
 
 /* ------------------------------------------------------------------------
  * Registers, FIFOs and ROM: short fixed sequences of bus commands, each in
  * one USB write. Addresses and words are not checked; only their low 8 or
- * 16 bits are sent. Results: 0, or the transfer codes above.
+ * 16 bits are sent. Results: RC_OK, or the transfer codes above.
  * --------------------------------------------------------------------- */
 
 /* Writes one byte to any bus address. */
@@ -275,22 +304,27 @@ VELMO_API uint8_t VELMO_CALL VELMO_SethWnd(void *window);
  * --------------------------------------------------------------------- */
 
 /* Writes a parameter: waits until the channel's CD FIFO is not half full,
- * sends the frame and waits for the controller to accept it, sending the
- * same frame up to 4 times in all.
+ * sends the frame and waits for the controller to accept it. The same frame
+ * is sent again, up to 4 times in all, only after a wait in which the
+ * controller showed it did not take it; a wait whose status read failed is
+ * followed by a fresh one (up to 3 more), never by the frame again.
  * value: in; may be null only for ACCESS_TRIGGER.
- * Returns 0 when a frame was accepted;
- *  7 at once, with nothing sent, for an axis outside 0-7, an address outside
+ * Returns RC_OK when a frame was accepted;
+ *  RC_BAD_ARGUMENT at once, with nothing sent, for an axis outside 0-7, an address outside
  *    0-1023, a block of 0 or more than 201 words or one that runs past
  *    address 1023 (address + n - 1 > 1023), or a null value of a kind that
  *    has one;
- *  7 after the purge and the CD FIFO wait for an access kind that names no
+ *  RC_BAD_ARGUMENT after the purge and the CD FIFO wait for an access kind that names no
  *    frame;
- *  10 when the CD FIFO stayed half full for 30 status reads (nothing sent;
+ *  RC_COMMAND_FIFO_FULL when the CD FIFO stayed half full for 30 status
+ *    reads (nothing sent;
  *    a host that queues commands on channel 1 calls again);
- *  12 when the 4th frame was not accepted within 29 status reads;
- *  4 when a frame could not be sent whole, or the 4th attempt failed for
- *    another reason (its acceptance wait failed with 4 or 8);
- *  8 for a null handle (no driver call). */
+ *  RC_NOT_ACKNOWLEDGED when the 4th frame was not accepted within 29
+ *    status reads;
+ *  RC_TRANSFER_FAILED when a frame could not be sent whole, or the status
+ *    still could not be read after the fresh waits (the frame may have
+ *    been taken);
+ *  RC_DEVICE_ERROR for a null handle (no driver call). */
 VELMO_API int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access,
                                             int channel);
 
@@ -299,18 +333,21 @@ VELMO_API int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int addr
  * read request (again, up to 3 times, while the controller does not accept
  * it), waits for the reply and checks its checksum.
  * value: out; not null.
- * Returns 0 with the value stored;
- *  7 at once, with nothing sent, for an axis outside 0-7, an address outside
+ * Returns RC_OK with the value stored;
+ *  RC_BAD_ARGUMENT at once, with nothing sent, for an axis outside 0-7, an address outside
  *    0-1023 or a null value of one of these kinds;
- *  7 after the purge and the waits for any other access kind;
- *  4 when the RB FIFO did not drain within 1024 words, or a transfer failed;
- *  10 when the CD FIFO stayed half full for 30 status reads (nothing sent);
- *  12 when the 4th request was not accepted, or a reply after the 3rd resend
+ *  RC_BAD_ARGUMENT after the purge and the waits for any other access kind;
+ *  RC_TRANSFER_FAILED when the RB FIFO did not drain within 1024 words, or
+ *    a transfer failed;
+ *  RC_COMMAND_FIFO_FULL when the CD FIFO stayed half full for 30 status
+ *    reads (nothing sent);
+ *  RC_NOT_ACKNOWLEDGED when the 4th request was not accepted, or a reply
+ *    after the 3rd resend
  *     did not check;
- *  3 when no reply came within 300 status reads, or the reply did not check
+ *  RC_NO_REPLY when no reply came within 300 status reads, or the reply did not check
  *    (the value is left as it was; the stale words are drained by the next
  *    read);
- *  8 for a null handle (no driver call). */
+ *  RC_DEVICE_ERROR for a null handle (no driver call). */
 VELMO_API int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access,
                                             int channel);
 
@@ -318,45 +355,51 @@ VELMO_API int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int addr
  * 451, `index` 0 addressing 352. The value must lie inside the area: index
  * >= 0 and index + width <= 100, the width being 1 (ACCESS_16,
  * ACCESS_TRIGGER), 2 (ACCESS_32), 4 (ACCESS_64) or n (a block of n words).
- * Returns 7 at once, with nothing sent, for anything else; otherwise what
+ * Returns RC_BAD_ARGUMENT at once, with nothing sent, for anything else;
+ * otherwise what
  * VELMO_SetParam returns. */
 VELMO_API int32_t VELMO_CALL VELMO_SetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access,
                                                 int channel);
 
 /* VELMO_GetParam on the user area, with the read kinds only (ACCESS_16,
  * ACCESS_32, ACCESS_64) and the bounds of VELMO_SetParamUser.
- * Returns 7 at once, with nothing sent, for any other kind or an index out
+ * Returns RC_BAD_ARGUMENT at once, with nothing sent, for any other kind or
+ * an index out
  * of range; otherwise what VELMO_GetParam returns. */
 VELMO_API int32_t VELMO_CALL VELMO_GetParamUser(FT_HANDLE handle, int axis, int index, void *value, uint32_t access,
                                                 int channel);
 
 /* ------------------------------------------------------------------------
  * Waits on the controller's status words, each bounded by a count of
- * status reads (no pause between them). Each returns at once with 8 or 4
- * when a status read fails with that code; a status read that fails with
+ * status reads (no pause between them). Each returns at once with
+ * RC_DEVICE_ERROR or RC_TRANSFER_FAILED when a status read fails with that
+ * code; a status read that fails with
  * another code reads as every flag set.
  * --------------------------------------------------------------------- */
 
 /* Waits until the channel's last frame is accepted (its WS flag clears).
- * Returns 0 when the flag shows clear on one of the first 29 reads; 12 on
- * the 30th read, whatever it shows. */
+ * Returns RC_OK when the flag shows clear on one of the first 29 reads;
+ * RC_NOT_ACKNOWLEDGED on the 30th read, whatever it shows. */
 VELMO_API int32_t VELMO_CALL VELMO_WaitForWSISSAME(FT_HANDLE handle, int channel);
 
 /* Waits until the channel's RB FIFO holds a word.
- * Returns 0, or 3 after 300 reads showed it empty. */
+ * Returns RC_OK, or RC_NO_REPLY after 300 reads showed it empty. */
 VELMO_API int32_t VELMO_CALL VELMO_WaitForRBFIFONotEmpty(FT_HANDLE handle, int channel);
 
 /* Drains the channel's RB FIFO, reading and discarding one word per status
  * read until the FIFO shows empty. The words are lost.
- * Returns 0; 4 when it was not empty after 1024 words. */
+ * Returns RC_OK; RC_TRANSFER_FAILED when it was not empty after 1024
+ * words. */
 VELMO_API int32_t VELMO_CALL VELMO_WaitForRBFIFOEmpty(FT_HANDLE handle, int channel);
 
 /* Waits until the channel's CD FIFO is not half full.
- * Returns 0, or 10 after 30 reads showed it half full. */
+ * Returns RC_OK, or RC_COMMAND_FIFO_FULL after 30 reads showed it half
+ * full. */
 VELMO_API int32_t VELMO_CALL VELMO_WaitForCDFIFONotHalfFull(FT_HANDLE handle, int channel);
 
 /* Waits until the channel's RB FIFO is half full.
- * Returns 0, or 4 after 30 reads showed it less than half full. */
+ * Returns RC_OK, or RC_TRANSFER_FAILED after 30 reads showed it less than
+ * half full. */
 VELMO_API int32_t VELMO_CALL VELMO_WaitForRBFIFOHalfFull(FT_HANDLE handle, int channel);
 
 /* ------------------------------------------------------------------------
@@ -369,20 +412,28 @@ VELMO_API int32_t VELMO_CALL VELMO_WaitForRBFIFOHalfFull(FT_HANDLE handle, int c
  * and data byte i for every i in 0-255 with address + i below `endAddress`
  * (unsigned 32-bit), all in one USB write of at most 542 bytes. Does not
  * wait for the chip: call VELMO_EEPWaitForWrite before the next page.
+ * A busy chip ignores every instruction but Read Status. So a page
+ * program, signature read or chip erase that follows a program or erase of
+ * the device that no status poll has seen finished - another thread's, or
+ * one the caller did not wait for - first waits as VELMO_EEPWaitForWrite
+ * does, and returns that wait's code unsent if it fails. A caller that
+ * waits after each page, as above, sends exactly what it asks for.
  * data: in, 256 bytes; may be null only when no byte is below endAddress.
- * Returns 0, the transfer codes, or 7 for null data that would be read. */
+ * Returns RC_OK, the transfer codes, or RC_BAD_ARGUMENT for null data that
+ * would be read. */
 VELMO_API int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t address, uint32_t endAddress,
                                                   const uint8_t *data);
 
 /* Erases the whole chip and waits for it (VELMO_EEPWaitForWrite).
- * Returns 0, the code of the first failing step, or what the wait returns. */
+ * Returns RC_OK, the code of the first failing step, or what the wait
+ * returns. */
 VELMO_API int32_t VELMO_CALL VELMO_EraseChip(FT_HANDLE handle);
 
 /* Polls the flash status register until the chip has finished writing.
  * Each poll is five sends and one read, without pause. A failure of the 1st
  * or the 2nd poll is passed over and reads as busy.
- * Returns 0 when a poll shows the chip idle; the code of the 3rd or any
- * later poll that fails; 12 after 2^21 (2097152) polls that all showed the
+ * Returns RC_OK when a poll shows the chip idle; the code of the 3rd or any
+ * later poll that fails; RC_NOT_ACKNOWLEDGED after 2^21 (2097152) polls that all showed the
  * chip busy - about 26 minutes even at one USB exchange per 125 us, longer
  * than any 25-series chip erase. */
 VELMO_API int32_t VELMO_CALL VELMO_EEPWaitForWrite(FT_HANDLE handle);
@@ -395,31 +446,33 @@ VELMO_API uint8_t VELMO_CALL VELMO_ReadID25(FT_HANDLE handle, int32_t *result);
  * Text commands and event programs (the parameter language). `line` and
  * `program` are zero-terminated byte strings, only read; null or malformed
  * text, a name not in the dictionary, a bad number or an axis token other
- * than one digit 0-7 is refused with 7 before anything is sent. Once
- * accepted, a line gives whatever the device link returns (8 for a null
- * handle).
+ * than one digit 0-7 is refused with RC_BAD_ARGUMENT before anything is
+ * sent. Once accepted, a line gives whatever the device link returns
+ * (RC_DEVICE_ERROR for a null handle).
  * --------------------------------------------------------------------- */
 
 /* "wr name value [axis]": writes a parameter with VELMO_SetParam. The verb
  * is recognised by its first two letters in any case; the value is a
  * decimal number, hexadecimal with the suffix h/H, or &name for that
  * parameter's address; the axis defaults to 0. Read-only names are refused.
- * Returns 7, or what VELMO_SetParam returns (10: call again). */
+ * Returns RC_BAD_ARGUMENT, or what VELMO_SetParam returns
+ * (RC_COMMAND_FIFO_FULL: call again). */
 VELMO_API int32_t VELMO_CALL VELMO_WRParamStr(FT_HANDLE handle, const char *line, int channel);
 
 /* "rd name [axis]": reads a parameter with VELMO_GetParam.
  * value: out, laid out by the parameter's type: 16 bits (the upper half of
  * a 32-bit variable is left as it was), 32 bits, or two 32-bit halves high
- * first. Returns 7, or what VELMO_GetParam returns. */
+ * first. Returns RC_BAD_ARGUMENT, or what VELMO_GetParam returns. */
 VELMO_API int32_t VELMO_CALL VELMO_RDParamStr(FT_HANDLE handle, const char *line, void *value, int channel);
 
 /* "wt name [axis]": sends a trigger for the parameter, always on command
- * channel 1. Returns 7, or what VELMO_SetParam returns. */
+ * channel 1. Returns RC_BAD_ARGUMENT, or what VELMO_SetParam returns. */
 VELMO_API int32_t VELMO_CALL VELMO_WTParamStr(FT_HANDLE handle, const char *line);
 
 /* "LD name count value... [axis]": loads `count` consecutive dictionary
  * parameters from `name` on in one block frame, one USB write, without
- * waits or retries. The verb is exactly "LD". Returns 7 (also for a
+ * waits or retries. The verb is exactly "LD". Returns RC_BAD_ARGUMENT
+ * (also for a
  * read-only entry in the run, more than 201 words, or a run past address
  * 1023), or the send's code. */
 VELMO_API int32_t VELMO_CALL VELMO_LDParamStr(FT_HANDLE handle, const char *line, int channel);
@@ -428,8 +481,8 @@ VELMO_API int32_t VELMO_CALL VELMO_LDParamStr(FT_HANDLE handle, const char *line
  * 15 instructions and loads it with one 16-bit write frame per word,
  * bracketed by its enable word (0 first, the instruction count last). The
  * controller never runs a program that was not written whole.
- * Returns 0 when every word and the count went out;
- *  7 when the program is refused: by the checking pass with nothing sent,
+ * Returns RC_OK when every word and the count went out;
+ *  RC_BAD_ARGUMENT when the program is refused: by the checking pass with nothing sent,
  *    or, for an operation that its IF or @ prefix does not allow, while
  *    loading - the disable and the instructions before it have been sent,
  *    so the earlier program is disabled and the count is not written;

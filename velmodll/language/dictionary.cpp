@@ -20,11 +20,19 @@ struct Row {
     bool gev;
 };
 
-#define VELMO_DICTIONARY_ROW(name, alias, address, type, readOnly, global) \
+#define VELMO_DICTIONARY_ROW(name, alias, address, type, readOnly, global, unit, meaning) \
     {name, alias, address, VELMO_TYPE_##type, readOnly != 0, global != 0},
 constexpr Row kRows[] = {VELMO_PARAMETERS(VELMO_DICTIONARY_ROW)};
 #undef VELMO_DICTIONARY_ROW
 static_assert(std::size(kRows) == kLongNames);
+
+struct TypeWordCount {
+    int32_t type;
+    int words;
+};
+#define VELMO_TYPE_WORDS(type, words) {VELMO_TYPE_##type, words},
+constexpr TypeWordCount kTypeWords[] = {VELMO_PARAM_TYPES(VELMO_TYPE_WORDS)};
+#undef VELMO_TYPE_WORDS
 
 constexpr ParamEntry MakeEntry(const char *name, const Row &row) {
     ParamEntry entry{};
@@ -70,12 +78,9 @@ int FindParam(const char *name) {
 }
 
 int TypeWords(int32_t type) {
-    switch (type) {
-    case VELMO_TYPE_ULONG:
-    case VELMO_TYPE_LONG: return 2;
-    case VELMO_TYPE_DOUBLE: return 4;
-    default: return 1;
-    }
+    for (const TypeWordCount &row : kTypeWords)
+        if (row.type == type) return row.words;
+    return 1;
 }
 
 uint32_t TypeAccess(int32_t type) {

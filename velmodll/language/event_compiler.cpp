@@ -25,8 +25,7 @@ struct Instruction {
 
 struct EventProgram {
     int axisField = 0;
-    int enableWord = kGlobalEnableWord;
-    int firstWord = kGlobalFirstWord;
+    EventArea area = kGlobalEventArea;
     int count = 0;
     Instruction code[kMaxInstructions];
 };
@@ -48,8 +47,7 @@ bool ReadTarget(const char *token, EventProgram &program) {
         return false;
     }
     program.axisField = axis;
-    program.enableWord = kAxisEnableWord;
-    program.firstWord = kAxisFirstWord;
+    program.area = kAxisEventArea;
     return true;
 }
 
@@ -165,7 +163,7 @@ int32_t SendWord(FT_HANDLE handle, uint16_t channelAddress, int axis, int addres
     uint8_t *buffer = CommandBuffer();
     uint32_t length = 0;
     BuildWrite16Frame(channelAddress, axis, address, value, buffer, length);
-    return SendCommands(handle, buffer, length);
+    return SendFrame(handle, buffer, length);
 }
 
 }  // namespace
@@ -189,7 +187,7 @@ VELMO_API int32_t VELMO_CALL VELMO_SetEventStr(FT_HANDLE handle, const char *pro
     // program whole, a later failure leaves the new one disabled, and the
     // count is not written.
     const int axis = compiled.axisField;
-    int32_t result = SendWord(handle, channelAddress, axis, compiled.enableWord, 0);
+    int32_t result = SendWord(handle, channelAddress, axis, compiled.area.enableWord, 0);
     for (int k = 0; k < compiled.count && result == RC_OK; ++k) {
         Instruction &instruction = compiled.code[k];
         const EventOperation &op = *instruction.operation;
@@ -201,7 +199,7 @@ VELMO_API int32_t VELMO_CALL VELMO_SetEventStr(FT_HANDLE handle, const char *pro
             const uint16_t base = instruction.prefix == Prefix::If ? op.ifOpcode : op.atOpcode;
             instruction.words[0] = static_cast<uint16_t>(base | instruction.condition);
         }
-        const int slot = compiled.firstWord + kInstructionWords * k;
+        const int slot = compiled.area.firstWord + kInstructionWords * k;
         for (int w = 0; w < kInstructionWords && result == RC_OK; ++w) {
             result = SendWord(handle, channelAddress, axis, slot + w, instruction.words[w]);
         }
@@ -209,5 +207,5 @@ VELMO_API int32_t VELMO_CALL VELMO_SetEventStr(FT_HANDLE handle, const char *pro
     if (result != RC_OK) {
         return result;
     }
-    return SendWord(handle, channelAddress, axis, compiled.enableWord, static_cast<uint16_t>(compiled.count));
+    return SendWord(handle, channelAddress, axis, compiled.area.enableWord, static_cast<uint16_t>(compiled.count));
 }

@@ -3,6 +3,8 @@
 // checking and the encoding pass both read these tables.
 #pragma once
 
+#include "velmo/protocol/event_areas.h"
+
 #include <cstdint>
 
 namespace velmo {
@@ -32,14 +34,7 @@ const EventOperation *FindOperation(const char *name);
 // The condition called `name` exactly (without IF or @), or null.
 const EventCondition *FindCondition(const char *name);
 
-// Program areas in the parameter space.
-constexpr int kMaxInstructions = 15;
-constexpr int kInstructionWords = 6;
-constexpr int kMaxEventAxis = 3;
-constexpr int kGlobalEnableWord = 489;
-constexpr int kGlobalFirstWord = 256;
-constexpr int kAxisEnableWord = 89;
-constexpr int kAxisFirstWord = 160;
+// The largest count a COPY takes.
 constexpr int kMaxCopyCount = 1024;
 
 }  // namespace velmo

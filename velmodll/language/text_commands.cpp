@@ -179,5 +179,5 @@ VELMO_API int32_t VELMO_CALL VELMO_LDParamStr(FT_HANDLE handle, const char *line
     uint8_t *buffer = CommandBuffer();
     uint32_t bytes = 0;
     BuildBlockFrame(ChannelAddress(channel), axis, address, words, length, buffer, bytes);
-    return SendCommands(handle, buffer, bytes);
+    return SendFrame(handle, buffer, bytes);
 }

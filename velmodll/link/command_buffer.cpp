@@ -2,9 +2,10 @@
 // the one-shot register transfers built from them.
 #include "link/command_buffer.h"
 
-#include "link/device_lock.h"
+#include "link/device_notes.h"
 #include "link/driver.h"
 #include "link/notify.h"
+#include "velmo/protocol/frames.h"
 #include "velmodll.h"
 
 namespace velmo {
@@ -43,10 +44,18 @@ void PutAddress(uint16_t address, uint8_t *buffer, uint32_t &length) {
     PutByte(address >> 8, buffer, length);
 }
 
-int32_t Send(FT_HANDLE handle, uint8_t *buffer, uint32_t length, bool request) {
+constexpr uint32_t kWordCommandBytes = 5;  // CMD_WRITE_WORD, address, word
+// Filler words go out in writes of at most this many.
+constexpr uint32_t kFillerWordsPerWrite = 16;
+
+uint16_t WordAt(const uint8_t *bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
+
+int32_t Send(FT_HANDLE handle, uint8_t *buffer, uint32_t length, bool request, DWORD &written) {
+    written = 0;
     if (handle == nullptr) return RC_DEVICE_ERROR;
+    // Nothing goes out behind a frame the controller holds in part.
+    if (!CompleteCutFrame(handle)) return RC_TRANSFER_FAILED;
     if (request) DropStaleReply(handle);
-    DWORD written = 0;
     const int32_t result = driver::Write(handle, buffer, length, &written);
     if (written < length) return RC_TRANSFER_FAILED;
     // Complete in count: the bytes are on their way even when the driver
@@ -55,6 +64,25 @@ int32_t Send(FT_HANDLE handle, uint8_t *buffer, uint32_t length, bool request) {
     if (request && result != RC_OK) MarkReplyStale(handle);
     NotifyTransfer(length, VELMO_NOTIFY_SENT);
     return result;
+}
+
+// A frame of which the driver took `written` bytes, fewer than all: the
+// controller runs the bus commands of each write as they come and drops one
+// that the end of the write cut off, so its frame assembly now holds the
+// frame's whole words that went out and waits for the rest.
+void NoteCutFrame(FT_HANDLE handle, const uint8_t *frame, DWORD written) {
+    const uint32_t words = written / kWordCommandBytes;
+    if (words == 0) return;
+    uint16_t sum = 0;
+    for (uint32_t i = 0; i < words; ++i) sum = static_cast<uint16_t>(sum + WordAt(frame + i * kWordCommandBytes + 3));
+    const auto left = static_cast<uint16_t>(FrameWords(WordAt(frame + 3)) - words);
+    const uint16_t channel = WordAt(frame + 1);
+    // Read off the frame first: taking the notes may settle another
+    // handle's, which uses this thread's command buffer.
+    DeviceNotes &notes = TakeNotes(handle);
+    notes.cutChannel = channel;
+    notes.cutSum = sum;
+    notes.cutWordsLeft = left;
 }
 
 }  // namespace
@@ -96,9 +124,48 @@ void PutStreamByte(int value, uint8_t *buffer, uint32_t &length) {
     PutByte(value, buffer, length);
 }
 
-int32_t SendCommands(FT_HANDLE handle, uint8_t *buffer, uint32_t length) { return Send(handle, buffer, length, false); }
+int32_t SendCommands(FT_HANDLE handle, uint8_t *buffer, uint32_t length) {
+    DWORD written = 0;
+    return Send(handle, buffer, length, false, written);
+}
 
-int32_t SendRequest(FT_HANDLE handle, uint8_t *buffer, uint32_t length) { return Send(handle, buffer, length, true); }
+int32_t SendRequest(FT_HANDLE handle, uint8_t *buffer, uint32_t length) {
+    DWORD written = 0;
+    return Send(handle, buffer, length, true, written);
+}
+
+int32_t SendFrame(FT_HANDLE handle, uint8_t *buffer, uint32_t length) {
+    DWORD written = 0;
+    const int32_t result = Send(handle, buffer, length, false, written);
+    if (written < length) {
+        NoteCutFrame(handle, buffer, written);
+        CompleteCutFrame(handle);
+    }
+    return result;
+}
+
+// Zeros, then as the checksum the sum of the frame's words plus one: the
+// controller takes the words as the rest of the frame and drops the frame
+// for its checksum.
+bool CompleteCutFrame(FT_HANDLE handle) {
+    DeviceNotes *notes = FindNotes(handle);
+    while (notes != nullptr && notes->cutWordsLeft > 0) {
+        uint8_t filler[kFillerWordsPerWrite * kWordCommandBytes];
+        uint32_t length = 0;
+        const uint32_t words = notes->cutWordsLeft < kFillerWordsPerWrite ? notes->cutWordsLeft : kFillerWordsPerWrite;
+        for (uint32_t i = 0; i < words; ++i) {
+            const bool last = i + 1 == notes->cutWordsLeft;
+            PutWriteWord(notes->cutChannel, last ? notes->cutSum + 1 : 0, filler, length);
+        }
+        DWORD written = 0;
+        driver::Write(handle, filler, length, &written);
+        if (written == length) NotifyTransfer(length, VELMO_NOTIFY_SENT);
+        const uint32_t taken = written / kWordCommandBytes;
+        notes->cutWordsLeft = static_cast<uint16_t>(notes->cutWordsLeft - taken);
+        if (taken < words) return false;
+    }
+    return true;
+}
 
 uint8_t ReceiveByte(FT_HANDLE handle, int32_t *result) { return Receive<uint8_t>(handle, result); }
 uint16_t ReceiveWord(FT_HANDLE handle, int32_t *result) { return Receive<uint16_t>(handle, result); }

@@ -31,6 +31,14 @@ int32_t SendCommands(FT_HANDLE handle, uint8_t *buffer, uint32_t length);
 // stale reply off the receive side, and marks the reply stale when the
 // driver reports the send failed although it took every byte.
 int32_t SendRequest(FT_HANDLE handle, uint8_t *buffer, uint32_t length);
+// SendCommands for a buffer that holds one frame. When the driver takes it
+// in part, the controller is left holding the start of the frame: the rest
+// is made up with words that fail the frame's checksum, now or, should that
+// too be cut, before anything else is sent on the device.
+int32_t SendFrame(FT_HANDLE handle, uint8_t *buffer, uint32_t length);
+// Sends what a frame cut earlier still lacks; false when the driver did not
+// take all of it (the rest stays noted). Every send does this first.
+bool CompleteCutFrame(FT_HANDLE handle);
 uint8_t ReceiveByte(FT_HANDLE handle, int32_t *result);
 uint16_t ReceiveWord(FT_HANDLE handle, int32_t *result);
 uint32_t ReceiveDword(FT_HANDLE handle, int32_t *result);

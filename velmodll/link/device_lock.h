@@ -1,8 +1,7 @@
-// The lock that serialises the operations on one device, and the note that
-// a reply may still be queued on it. The library keeps no table of devices:
-// the lock is one of a fixed array, chosen by the handle's value. Two
-// handles that land on the same lock run one after the other, which is
-// never less safe than in parallel.
+// The lock that serialises the operations on one device. The library keeps
+// no table of devices: the lock is one of a fixed array, chosen by the
+// handle's value. Two handles that land on the same lock run one after the
+// other, which is never less safe than in parallel.
 #pragma once
 
 #include "velmo_d2xx.h"
@@ -10,6 +9,9 @@
 #include <mutex>
 
 namespace velmo {
+
+constexpr unsigned kLockSlotBits = 8;  // 256 locks, so few open handles share one
+constexpr unsigned kLockSlots = 1u << kLockSlotBits;
 
 // Held for the whole of an exported call on a device. An export that calls
 // others on the same handle (VELMO_SetParam and its waits) takes it once:
@@ -25,13 +27,8 @@ private:
     std::mutex *m_taken;  // null when an outer DeviceLock of this thread holds it
 };
 
-// The receive side of a device may hold reply bytes that no read took whole:
-// a reply read failed or came short, or a read command went out although
-// its send was reported failed. The caller holds the device's lock.
-void MarkReplyStale(FT_HANDLE handle);
-// Purges the receive side before a read command is sent, when it is marked.
-void DropStaleReply(FT_HANDLE handle);
-// The receive side was purged, or the handle closed.
-void ForgetStaleReply(FT_HANDLE handle);
+// The index of the handle's lock, 0 to kLockSlots - 1; what is kept per
+// device under that lock is kept per slot.
+unsigned LockSlot(FT_HANDLE handle);
 
 }  // namespace velmo

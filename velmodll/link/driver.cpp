@@ -5,12 +5,14 @@
 // on it; the library's own operations, which hold it already, read, write
 // and purge through velmo::driver without taking it again.
 #include "link/device_lock.h"
+#include "link/device_notes.h"
 #include "link/driver.h"
 #include "velmodll.h"
 
 #include <cstddef>
 
 using velmo::DeviceLock;
+using velmo::ForgetNotes;
 using velmo::ForgetStaleReply;
 
 namespace {
@@ -82,7 +84,7 @@ int32_t VELMO_CALL VELMO_ListDevices(void *arg1, void *arg2, DWORD flags) {
 int32_t VELMO_CALL VELMO_Close(FT_HANDLE handle) {
     const DeviceLock lock(handle);
     const int32_t result = MapStatus(FT_Close(handle), kCloseRows, RC_DEVICE_ERROR);
-    if (result == RC_OK) ForgetStaleReply(handle);
+    if (result == RC_OK) ForgetNotes(handle);
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include "link/command_buffer.h"
 #include "link/device_lock.h"
+#include "link/device_notes.h"
 #include "velmodll.h"
 
 namespace velmo {
@@ -22,6 +23,21 @@ bool PageSendsData(uint32_t address, uint32_t endAddress) {
     for (uint32_t i = 0; i < kFlashPageBytes; ++i)
         if (SendsData(address + i, endAddress)) return true;
     return false;
+}
+
+// A chip busy with a program or erase obeys nothing but Read Status, so an
+// instruction sent while it may be busy is lost. Whichever thread sent the
+// program, the instruction waits until a status poll has seen the chip
+// idle; a caller that waited already finds nothing to wait for.
+int32_t WaitUntilIdle(FT_HANDLE handle) {
+    const DeviceNotes *notes = FindNotes(handle);
+    return notes != nullptr && notes->flashBusy ? VELMO_EEPWaitForWrite(handle) : RC_OK;
+}
+
+// The whole instruction went out (a send that was cut returns 4), so the
+// chip may now be busy with it.
+void NoteBusyAfter(FT_HANDLE handle, int32_t sent) {
+    if (handle != nullptr && sent != RC_TRANSFER_FAILED) TakeNotes(handle).flashBusy = true;
 }
 
 }  // namespace
@@ -79,7 +95,8 @@ using namespace velmo;
 
 uint8_t VELMO_CALL VELMO_ReadID25(FT_HANDLE handle, int32_t *result) {
     const DeviceLock lock(handle);
-    int32_t code = FlashSelect(handle);
+    int32_t code = WaitUntilIdle(handle);
+    if (code == RC_OK) code = FlashSelect(handle);
     if (code == RC_OK) code = FlashSendByte(handle, FLASH_READ_SIGNATURE);
     if (code == RC_OK) code = FlashSendAddress(handle, 0);  // three dummy bytes
     uint8_t signature = 0xFF;
@@ -91,10 +108,14 @@ uint8_t VELMO_CALL VELMO_ReadID25(FT_HANDLE handle, int32_t *result) {
 
 int32_t VELMO_CALL VELMO_EraseChip(FT_HANDLE handle) {
     const DeviceLock lock(handle);
-    int32_t result = FlashWriteEnable(handle);
+    int32_t result = WaitUntilIdle(handle);
+    if (result == RC_OK) result = FlashWriteEnable(handle);
     if (result == RC_OK) result = FlashSelect(handle);
     if (result == RC_OK) result = FlashSendByte(handle, FLASH_CHIP_ERASE);
-    if (result == RC_OK) result = FlashDeselect(handle);
+    if (result != RC_OK) return result;
+    // The erase starts at the release.
+    result = FlashDeselect(handle);
+    NoteBusyAfter(handle, result);
     return result == RC_OK ? VELMO_EEPWaitForWrite(handle) : result;
 }
 
@@ -103,9 +124,13 @@ int32_t VELMO_CALL VELMO_SetEEPROMBlock(FT_HANDLE handle, uint32_t address, uint
     // The data bytes below the end address are read; without data there must
     // be none.
     if (data == nullptr && PageSendsData(address, endAddress)) return RC_BAD_ARGUMENT;
+    const int32_t idle = WaitUntilIdle(handle);
+    if (idle != RC_OK) return idle;
     uint32_t length = 0;
     BuildPageProgram(address, endAddress, data, CommandBuffer(), length);
-    return SendCommands(handle, CommandBuffer(), length);
+    const int32_t sent = SendCommands(handle, CommandBuffer(), length);
+    NoteBusyAfter(handle, sent);
+    return sent;
 }
 
 // Polls the status register until the write-in-progress bit clears. The
@@ -118,7 +143,10 @@ int32_t VELMO_CALL VELMO_EEPWaitForWrite(FT_HANDLE handle) {
         int32_t result = RC_OK;
         const uint8_t status = ReadFlashStatus(handle, &result);
         if (result != RC_OK && poll > kForgivenStatusFailures) return result;
-        if ((status & kFlashWriteInProgress) == 0) return result;
+        if ((status & kFlashWriteInProgress) == 0) {
+            if (DeviceNotes *notes = FindNotes(handle)) notes->flashBusy = false;
+            return result;
+        }
     }
     return RC_NOT_ACKNOWLEDGED;
 }

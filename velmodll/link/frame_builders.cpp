@@ -12,6 +12,8 @@ namespace velmo {
 namespace {
 
 constexpr uint32_t kBlockCountMask = 0x0FFFFFFFu;
+// A block's write: header, address word, data words and checksum, five bytes each.
+static_assert(5 * (kMaxBlockWords + 3) <= kCommandBufferBytes);
 
 // Appends frame words and keeps their running sum for the checksum.
 class FrameWriter {
@@ -57,9 +59,11 @@ T Load(const void *value) {
 
 }  // namespace
 
+// The block's end is compared as a count of the addresses left, so that no
+// address, however large, wraps round into range.
 bool FrameFits(int axis, int address, int blockWords) {
-    return axis >= 0 && axis <= kMaxAxis && address >= 0 && blockWords >= 1 && blockWords <= kMaxBlockWords &&
-           address + blockWords - 1 <= kMaxAddress;
+    return axis >= 0 && axis <= kMaxAxis && address >= 0 && address <= kMaxAddress && blockWords >= 1 &&
+           blockWords <= kMaxBlockWords && blockWords - 1 <= kMaxAddress - address;
 }
 
 bool IsReadAccess(uint32_t access) { return ReadFrameOf(access) != nullptr; }
@@ -125,18 +129,6 @@ void BuildTriggerFrame(uint16_t channelAddress, int axis, int address, uint8_t *
     BuildHeaderOnly(FRAME_TRIGGER, channelAddress, axis, address, buffer, length);
 }
 
-void BuildRead16Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length) {
-    BuildHeaderOnly(FRAME_READ16, channelAddress, axis, address, buffer, length);
-}
-
-void BuildRead32Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length) {
-    BuildHeaderOnly(FRAME_READ32, channelAddress, axis, address, buffer, length);
-}
-
-void BuildRead64Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length) {
-    BuildHeaderOnly(FRAME_READ64, channelAddress, axis, address, buffer, length);
-}
-
 uint32_t BuildWriteFrame(int axis, int address, const void *value, uint32_t access, int32_t *result, int channel) {
     const uint16_t channelAddress = ChannelAddress(channel);
     uint8_t *buffer = CommandBuffer();
@@ -172,7 +164,7 @@ int32_t SendReadRequest(FT_HANDLE handle, int axis, int address, uint32_t access
     uint8_t *buffer = CommandBuffer();
     uint32_t length = 0;
     BuildHeaderOnly(ReadRequestBase(access), channelAddress, axis, address, buffer, length);
-    return SendCommands(handle, buffer, length);
+    return SendFrame(handle, buffer, length);
 }
 
 }  // namespace velmo

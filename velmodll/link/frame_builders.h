@@ -11,8 +11,6 @@
 
 namespace velmo {
 
-constexpr int kMaxBlockWords = 201;  // 5 * (201 + 3) = 1020 bytes
-
 // The frame each access kind names, from the frame-kind table: the read
 // side (a read request, answered with replyWords data words) and the write
 // side (replyWords 0).
@@ -60,9 +58,6 @@ void BuildWrite64Frame(uint16_t channelAddress, int axis, int address, const int
 void BuildBlockFrame(uint16_t channelAddress, int axis, int address, const uint16_t *words, int count, uint8_t *buffer,
                      uint32_t &length);
 void BuildTriggerFrame(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length);
-void BuildRead16Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length);
-void BuildRead32Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length);
-void BuildRead64Request(uint16_t channelAddress, int axis, int address, uint8_t *buffer, uint32_t &length);
 
 // Builds the write-side frame that `access` names into the command buffer;
 // stores 0, or 7 (and returns 0) for an access kind that names no frame.

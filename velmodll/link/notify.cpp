@@ -26,6 +26,10 @@ namespace {
 // Set and read from any thread; a transfer uses the target it loads.
 std::atomic<void *> g_target{nullptr};
 
+#if !defined(_WIN32)
+int FdOf(void *target) { return static_cast<int>(reinterpret_cast<intptr_t>(target)); }
+#endif
+
 }  // namespace
 
 #if defined(_WIN32)
@@ -36,12 +40,6 @@ void NotifyTransfer(uint32_t bytes, uint32_t direction) {
 }
 
 #else
-
-namespace {
-
-int FdOf(void *target) { return static_cast<int>(reinterpret_cast<intptr_t>(target)); }
-
-}  // namespace
 
 void NotifyTransfer(uint32_t bytes, uint32_t direction) {
     void *const target = g_target.load(std::memory_order_relaxed);

@@ -13,6 +13,8 @@ namespace velmo {
 namespace {
 
 constexpr int kWriteAttempts = 4;
+// Fresh acceptance waits after one whose status read failed.
+constexpr int kStatusRereads = 3;
 constexpr int kReadResends = 3;
 constexpr uint32_t kPurgeBoth = FT_PURGE_RX | FT_PURGE_TX;
 
@@ -99,17 +101,23 @@ int32_t VELMO_CALL VELMO_SetParam(FT_HANDLE handle, int axis, int address, void 
     if (ready != RC_OK) return ready;
     int32_t wait = RC_OK;
     // The status reads of the wait reuse the command buffer, so each attempt
-    // builds the same frame again.
+    // builds the same frame again. A frame is sent again only when the
+    // controller showed it did not take it (12); a wait whose status read
+    // failed says nothing either way, so the status is read afresh instead,
+    // behind a purge of what the failed read may have left.
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
         int32_t built = RC_OK;
         const uint32_t length = BuildWriteFrame(axis, address, value, access, &built, channel);
         if (built != RC_OK) return built;
-        const int32_t sent = SendCommands(handle, CommandBuffer(), length);
+        const int32_t sent = SendFrame(handle, CommandBuffer(), length);
         if (IsFailedSend(sent)) return sent;
         wait = VELMO_WaitForWSISSAME(handle, channel);
+        for (int reread = 0; IsFailedSend(wait) && reread < kStatusRereads; ++reread)
+            wait = VELMO_WaitForWSISSAME(handle, channel);
         if (wait == RC_OK) return RC_OK;
+        if (wait != RC_NOT_ACKNOWLEDGED) return RC_TRANSFER_FAILED;
     }
-    return wait == RC_NOT_ACKNOWLEDGED ? RC_NOT_ACKNOWLEDGED : RC_TRANSFER_FAILED;
+    return RC_NOT_ACKNOWLEDGED;
 }
 
 int32_t VELMO_CALL VELMO_GetParam(FT_HANDLE handle, int axis, int address, void *value, uint32_t access, int channel) {

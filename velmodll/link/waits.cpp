@@ -2,7 +2,7 @@
 // status reads; the counts and codes are in the tables below.
 #include "link/command_buffer.h"
 #include "link/device_lock.h"
-#include "link/status.h"
+#include "velmo/protocol/status.h"
 #include "velmodll.h"
 
 namespace velmo {
@@ -24,6 +24,11 @@ constexpr FifoWait kRbHalfFull{&ChannelStatusBits::rbHalfFull, true, 30, RC_TRAN
 constexpr int kWsReads = 30;  // the last of them cannot succeed
 constexpr int kDrainPasses = 1024;
 
+// The controller's two status words; 0xFFFF (every flag set) when the read
+// fails.
+uint16_t ReadFifoStatus(FT_HANDLE handle, int32_t *result) { return ReadBusWord(handle, BUS_FIFO_STATUS, result); }
+uint16_t ReadFrameStatus(FT_HANDLE handle, int32_t *result) { return ReadBusWord(handle, BUS_FRAME_STATUS, result); }
+
 // The status flags of the channel a channel flag selects (its lowest byte).
 const ChannelStatusBits &BitsOf(int channel) { return kChannelStatusBits[(channel & 0xFF) != 0 ? 1 : 0]; }
 
@@ -42,10 +47,6 @@ int32_t WaitOnFifo(FT_HANDLE handle, int channel, const FifoWait &wait) {
 }
 
 }  // namespace
-
-uint16_t ReadFifoStatus(FT_HANDLE handle, int32_t *result) { return ReadBusWord(handle, BUS_FIFO_STATUS, result); }
-uint16_t ReadFrameStatus(FT_HANDLE handle, int32_t *result) { return ReadBusWord(handle, BUS_FRAME_STATUS, result); }
-
 }  // namespace velmo
 
 using namespace velmo;

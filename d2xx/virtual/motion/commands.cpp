@@ -34,7 +34,7 @@ bool Machine::Written(int axis, int address, int words) {
 
 bool Machine::OnMov(int axis) {
     if (m_memory.Get(axis, param::kMov) == 0) return false;
-    if (m_memory.Get(axis, param::kProfile) != param::kProfilePointToPoint) return false;
+    if (m_memory.Get(axis, param::kProfile) != kProfilePointToPoint) return false;
     Axis &a = m_axes[axis];
     a.target = int32_t(m_memory.Get32(axis, param::kTgpos));
     a.drive = Drive::Move;
@@ -59,7 +59,7 @@ bool Machine::OnMov(int axis) {
 }
 
 bool Machine::OnProfile(int axis) {
-    if (m_memory.Get(axis, param::kProfile) == param::kProfileGearing) return OnCoupling(axis);
+    if (m_memory.Get(axis, param::kProfile) == kProfileGearing) return OnCoupling(axis);
     Axis &a = m_axes[axis];
     if (a.drive == Drive::Gear) {  // uncoupled: the axis stands where it is
         a.drive = Drive::Idle;
@@ -69,7 +69,7 @@ bool Machine::OnProfile(int axis) {
 }
 
 bool Machine::OnCoupling(int axis) {
-    if (m_memory.Get(axis, param::kProfile) != param::kProfileGearing) return false;
+    if (m_memory.Get(axis, param::kProfile) != kProfileGearing) return false;
     Axis &a = m_axes[axis];
     int master = m_memory.Get(axis, param::kFollow);
     int source = m_memory.Get(axis, param::kGear) & (ParamMemory::kWords - 1);
@@ -82,9 +82,9 @@ bool Machine::OnCoupling(int axis) {
 
 bool Machine::OnHome(int axis) {
     if (m_memory.Get(axis, param::kHome) == 0) return false;
-    if (m_memory.Get(axis, param::kProfile) == param::kProfileGearing) return false;
+    if (m_memory.Get(axis, param::kProfile) == kProfileGearing) return false;
     Axis &a = m_axes[axis];
-    double s = (m_memory.Get(axis, param::kHomeseq) & param::kHomeNegative) ? -1 : 1;
+    double s = (m_memory.Get(axis, param::kHomeseq) & kHomeNegative) ? -1 : 1;
     a.drive = Drive::Velocity;
     a.role = Role::Search;
     a.softLimits = false;
@@ -101,10 +101,10 @@ bool Machine::OnSethome(int axis) {
 }
 
 bool Machine::OnJog(int axis) {
-    if (m_memory.Get(axis, param::kProfile) != param::kProfileJog) return false;
+    if (m_memory.Get(axis, param::kProfile) != kProfileJog) return false;
     Axis &a = m_axes[axis];
-    unsigned jog = m_memory.Get(axis, param::kJog) & (param::kJogPositive | param::kJogNegative);
-    double dir = jog == param::kJogPositive ? 1 : jog == param::kJogNegative ? -1 : 0;
+    unsigned jog = m_memory.Get(axis, param::kJog) & (kJogPositive | kJogNegative);
+    double dir = jog == kJogPositive ? 1 : jog == kJogNegative ? -1 : 0;
     if (dir == 0) {  // jog 0 (or both directions): come to rest
         if (a.drive != Drive::Idle) {
             a.drive = Drive::Velocity;

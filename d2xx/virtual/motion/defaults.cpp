@@ -21,13 +21,10 @@ void Put(ParamMemory &memory, int axis, const Word &w) {
 
 // Speeds in counts per second, accelerations in counts per second².
 constexpr Word kAxisDefaults[] = {
-    {param::kMaxvel, 2, 20000},
-    {param::kAccel, 2, 100000},
-    {param::kProfile, 1, param::kProfilePointToPoint},
-    {param::kGear, 1, param::kPos},  // follow the master's `pos`
-    {param::kRatio, 2, 0x7FFFFFFF},  // 1:1
-    {param::kLowvel, 2, 5000},
-    {param::kJogscale, 2, 0x40000000},  // half of maxvel
+    {param::kMaxvel, 2, 20000},     {param::kAccel, 2, 100000},        {param::kProfile, 1, kProfilePointToPoint},
+    {param::kGear, 1, param::kPos},                                     // follow the master's `pos`
+    {param::kRatio, 2, 0x7FFFFFFF},                                     // 1:1
+    {param::kLowvel, 2, 5000},      {param::kJogscale, 2, 0x40000000},  // half of maxvel
 };
 
 constexpr Word kGlobalDefaults[] = {
@@ -36,12 +33,11 @@ constexpr Word kGlobalDefaults[] = {
 };
 
 constexpr Word kFixedReadings[] = {
-    {634, 1, 8},          // naxis
-    {511, 1, 0x0100},     // fwversion 1.00
-    {628, 2, 100000000},  // sysclk: 100 MHz
-    {509, 1, 25000},      // clkdiv: sysclk periods per servo tick (250 µs)
-    {506, 1, 6000},       // runtime: sysclk periods the servo loop takes per tick
-    {507, 1, 1},          // xcycle: servo ticks per event-program cycle
+    {NamedAddress("naxis"), 1, 8},          {NamedAddress("fwversion"), 1, 0x0100},  // 1.00
+    {NamedAddress("sysclk"), 2, 100000000},                                          // 100 MHz
+    {NamedAddress("clkdiv"), 1, 25000},  // sysclk periods per servo tick (250 µs)
+    {NamedAddress("runtime"), 1, 6000},  // sysclk periods the servo loop takes per tick
+    {NamedAddress("xcycle"), 1, 1},      // servo ticks per event-program cycle
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The words that exist once per controller, whatever axis a frame names.
 #include "param_memory.h"
+#include "velmo/protocol/event_areas.h"
 #include "velmo/protocol/params.h"
 
 #include <array>
@@ -9,20 +10,15 @@ namespace velmo::vc {
 
 namespace {
 
-// The global event program's instruction slots and its enable word; every
-// other global word belongs to a global parameter of the parameter table.
-struct Range {
-    int first, last;
-};
-constexpr Range kGlobalProgramWords[] = {{256, 351}, {489, 489}};
-
 constexpr std::array<bool, ParamMemory::kWords> MakeGlobalWords() {
     std::array<bool, ParamMemory::kWords> global{};
     for (const NamedParam &p : kNamedParams)
         if (p.global)
             for (int w = 0; w < p.words; ++w) global[size_t(p.address + w)] = true;
-    for (const Range &r : kGlobalProgramWords)
-        for (int a = r.first; a <= r.last; ++a) global[size_t(a)] = true;
+    // The global event program's slots and its enable word; every other
+    // global word belongs to a global parameter of the parameter table.
+    for (int w = 0; w < kEventSlots * kInstructionWords; ++w) global[size_t(kGlobalEventArea.firstWord + w)] = true;
+    global[size_t(kGlobalEventArea.enableWord)] = true;
     return global;
 }
 

@@ -2,6 +2,7 @@
 // names in the parameter table.
 #pragma once
 
+#include "velmo/protocol/axis_words.h"
 #include "velmo/protocol/params.h"
 
 namespace velmo::vc::param {
@@ -39,15 +40,5 @@ constexpr int kWaitfilt = NamedAddress("waitfilt");
 constexpr int kWaitequ = NamedAddress("waitequ");
 constexpr int kEmstop = NamedAddress("emstop");
 constexpr int kDelay = NamedAddress("delayus");  // delayus (32-bit) when written, delayout when read
-
-// Values of `profile`.
-constexpr int kProfilePointToPoint = 1;
-constexpr int kProfileJog = 2;
-constexpr int kProfileGearing = 3;
-
-// `jog` bits and the direction bit of `homeseq`.
-constexpr unsigned kJogPositive = 16;
-constexpr unsigned kJogNegative = 32;
-constexpr unsigned kHomeNegative = 0x8000;
 
 }  // namespace velmo::vc::param

@@ -18,4 +18,8 @@ struct StandardStreams {
 // plain lines there.
 StandardStreams PrepareStandardStreams();
 
+// The width of the terminal on standard output now (it may change while a
+// verb runs); 0 when it cannot be told.
+int OutputColumns();
+
 }  // namespace velmo::console

@@ -26,4 +26,10 @@ StandardStreams PrepareStandardStreams() {
     return {IsConsole(STD_INPUT_HANDLE, mode), DrawsInPlace(STD_OUTPUT_HANDLE), DrawsInPlace(STD_ERROR_HANDLE)};
 }
 
+int OutputColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) == 0) return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
 }  // namespace velmo::console

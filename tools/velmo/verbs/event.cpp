@@ -75,11 +75,11 @@ int EventVerb(Context &context) {
         channel = operands[1][0] - '0';
     }
     InputFile input("event", operands[0], io.inFd, io.err);
-    if (input.fd() < 0) return kExitUsage;
+    if (input.fd() < 0) return kExitFailed;
     std::string program;
-    if (!ReadProgram(input, program, io.err)) return Interrupted() ? kExitInterrupted : kExitUsage;
+    if (!ReadProgram(input, program, io.err)) return Interrupted() ? kExitInterrupted : kExitFailed;
     FT_HANDLE handle = context.Device();
-    if (handle == nullptr) return kExitUsage;
+    if (handle == nullptr) return kExitFailed;
 
     SendCounter counter;
     const int32_t code = VELMO_SetEventStr(handle, program.c_str(), channel);

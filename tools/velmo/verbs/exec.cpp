@@ -22,13 +22,13 @@ const char kExecHelp[] =
 
 int ExecVerb(Context &context) {
     FT_HANDLE handle = context.Device();
-    if (handle == nullptr) return kExitUsage;
+    if (handle == nullptr) return kExitFailed;
     int status = kExitOk;
     for (const std::string &line : context.options.operands) {
         if (Interrupted()) return kExitInterrupted;
         const LineOutcome outcome = ExecuteLine(handle, line, context.options.channel);
         context.io.out << line << "  " << outcome.report << '\n';
-        if (!FlushOut(context.io)) return kExitUsage;
+        if (!FlushOut(context.io)) return kExitFailed;
         if (outcome.code != RC_OK) status = kExitFailed;
     }
     return status;

@@ -129,13 +129,13 @@ bool ReadImage(const InputFile &input, size_t limit, std::vector<uint8_t> &image
 int Write(Context &context, const std::string &path) {
     Streams &io = context.io;
     InputFile input("flash", path, io.inFd, io.err);
-    if (input.fd() < 0) return kExitUsage;
+    if (input.fd() < 0) return kExitFailed;
     FT_HANDLE handle = context.Device();
-    if (handle == nullptr) return kExitUsage;
+    if (handle == nullptr) return kExitFailed;
     const uint32_t chipBytes = CheckChip(handle, io);
     if (chipBytes == 0) return kExitFailed;
     std::vector<uint8_t> image;
-    if (!ReadImage(input, chipBytes, image, io.err)) return Interrupted() ? kExitInterrupted : kExitUsage;
+    if (!ReadImage(input, chipBytes, image, io.err)) return Interrupted() ? kExitInterrupted : kExitFailed;
     if (image.size() > chipBytes) {
         io.err << "velmo flash: " << input.name() << " is larger than the chip's " << chipBytes
                << " bytes; nothing was erased or written\n";
@@ -196,7 +196,7 @@ int FlashVerb(Context &context) {
     const std::string &action = operands[0];
     if ((action == "id" || action == "erase") && operands.size() == 1) {
         FT_HANDLE handle = context.Device();
-        if (handle == nullptr) return kExitUsage;
+        if (handle == nullptr) return kExitFailed;
         if (CheckChip(handle, context.io) == 0) return kExitFailed;
         if (action == "id") return kExitOk;
         if (Erase(handle, context.io) != RC_OK) return kExitFailed;

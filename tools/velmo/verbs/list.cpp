@@ -14,7 +14,7 @@ const char kListHelp[] =
 
 int ListVerb(Context &context) {
     std::vector<DeviceEntry> devices;
-    if (!ListDevices(devices, context.io.err)) return kExitUsage;
+    if (!ListDevices(devices, context.io.err)) return kExitFailed;
     if (devices.empty()) context.io.out << "no devices\n";
     for (const DeviceEntry &device : devices) {
         context.io.out << device.index << "  " << device.description << "  " << device.serial << '\n';

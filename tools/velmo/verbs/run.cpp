@@ -25,9 +25,9 @@ const char kRunHelp[] =
 int RunVerb(Context &context) {
     Streams &io = context.io;
     InputFile input("run", context.options.operands[0], io.inFd, io.err);
-    if (input.fd() < 0) return kExitUsage;
+    if (input.fd() < 0) return kExitFailed;
     FT_HANDLE handle = context.Device();
-    if (handle == nullptr) return kExitUsage;
+    if (handle == nullptr) return kExitFailed;
 
     LineReader reader(input.fd());
     std::string line;
@@ -46,7 +46,7 @@ int RunVerb(Context &context) {
         if (result == LineReader::Result::End) break;
         if (result == LineReader::Result::Error) {
             io.err << "velmo run: cannot read " << input.name() << ": " << reader.error() << '\n';
-            status = kExitUsage;
+            status = kExitFailed;
             break;
         }
         const long number = reader.lineNumber();
@@ -66,7 +66,7 @@ int RunVerb(Context &context) {
                 io.out << input.name() << ':' << number << ": " << Printable(line) << "  " << outcome.report << '\n';
             }
         }
-        if (!FlushOut(io)) return kExitUsage;
+        if (!FlushOut(io)) return kExitFailed;
     }
     io.out << (status == kExitInterrupted ? "interrupted: " : "") << sent << " lines sent, " << failed << " failed\n";
     if (status == kExitOk && failed > 0) status = kExitFailed;

@@ -83,7 +83,7 @@ const char kShellHelp[] =
 int ShellVerb(Context &context) {
     Streams &io = context.io;
     FT_HANDLE handle = context.Device();
-    if (handle == nullptr) return kExitUsage;
+    if (handle == nullptr) return kExitFailed;
     const DeviceSource session = [handle](const std::string &) { return handle; };
 
     std::unique_ptr<ShellEditor> editor;
@@ -103,7 +103,7 @@ int ShellVerb(Context &context) {
             if (result == LineReader::Result::End || result == LineReader::Result::Interrupted) break;
             if (result == LineReader::Result::Error) {
                 io.err << "velmo shell: cannot read standard input: " << reader->error() << '\n';
-                return kExitUsage;
+                return kExitFailed;
             }
             if (result == LineReader::Result::TooLong) {
                 io.err << "velmo shell: line " << reader->lineNumber() << " is longer than " << kMaxLineBytes
@@ -134,7 +134,7 @@ int ShellVerb(Context &context) {
             if (outcome.code != RC_OK) status = kExitFailed;
         }
         ClearInterrupt();
-        if (!FlushOut(io)) return kExitUsage;
+        if (!FlushOut(io)) return kExitFailed;
         if (status != kExitOk) anyFailed = true;
     }
     if (editor != nullptr) io.out << '\n';

@@ -56,7 +56,7 @@ int WaitVerb(Context &context) {
         return kExitUsage;
     }
     FT_HANDLE handle = context.Device();
-    if (handle == nullptr) return kExitUsage;
+    if (handle == nullptr) return kExitFailed;
 
     const std::string title = param->global ? name : name + "[" + std::to_string(axis) + "]";
     char condition[96];
@@ -86,7 +86,7 @@ int WaitVerb(Context &context) {
         if (io.outTerminal) {
             io.out << "\rwaiting for " << condition << ": " << FormatSeconds(seconds) << ", now "
                    << FormatSample(*param, value) << "\x1b[K";
-            if (!FlushOut(io)) return kExitUsage;
+            if (!FlushOut(io)) return kExitFailed;
         }
         if (!SleepMs(options.intervalMs)) {
             if (io.outTerminal) io.out << '\n';

@@ -5,21 +5,17 @@
 #include "result_text.h"
 #include "velmodll.h"
 #include "verbs.h"
-#include "watch_format.h"
+#include "standard_streams.h"
+#include "watch_table.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 
 namespace velmo::console {
 namespace {
-
-struct Column {
-    const ParamView *param;
-    int axis;
-    std::string title;
-};
 
 bool ParseAxis(const std::string &text, int &axis) {
     if (text.size() != 1 || text[0] < '0' || text[0] > '7') return false;
@@ -28,7 +24,7 @@ bool ParseAxis(const std::string &text, int &axis) {
 }
 
 // The columns: every name on every axis; a global parameter once.
-bool Columns(const std::vector<std::string> &operands, std::vector<Column> &columns, std::ostream &err) {
+bool Columns(const std::vector<std::string> &operands, std::vector<WatchColumn> &columns, std::ostream &err) {
     std::vector<int> axes;
     for (size_t i = 1; i < operands.size(); ++i) {
         int axis = 0;
@@ -62,39 +58,44 @@ bool Columns(const std::vector<std::string> &operands, std::vector<Column> &colu
 
 }  // namespace
 
-const char kWatchHelp[] =
-    "Reads the parameters NAME (several separated by commas, such as\n"
-    "pos,curvel,status) on every AXIS (default 0; a global parameter once) on\n"
-    "command channel 0, every interval. On a terminal the values are one row\n"
-    "of a table refreshed in place; otherwise, and with --csv, each sample is\n"
-    "one comma-separated row: the time in seconds since the first sample, then\n"
-    "the values. Ctrl-C ends the watch (exit status 130); a failed read ends\n"
-    "it with status 1.\n";
+const char *WatchHelp() {
+    static const std::string help =
+        "Reads the parameters NAME (several separated by commas, such as\n"
+        "pos,curvel,status) on every AXIS (default 0; a global parameter once) on\n"
+        "command channel 0, every interval. On a terminal the values are a table\n"
+        "refreshed in place and fitted to the terminal's width: one row when every\n"
+        "column fits, else a row per axis; status and error show their bits as\n"
+        "letters too (below). Otherwise, and with --csv, each sample is one\n"
+        "comma-separated row: the time in seconds since the first sample, then the\n"
+        "values (velmo plot draws them). Ctrl-C ends the watch (exit status 130); a\n"
+        "failed read ends it with status 1.\n"
+        "\n"
+        "The letters of status and error, a dot where the bit is clear:\n" +
+        FlagLegend();
+    return help.c_str();
+}
 
 int WatchVerb(Context &context) {
     Streams &io = context.io;
     const Options &options = context.options;
-    std::vector<Column> columns;
+    std::vector<WatchColumn> columns;
     if (!Columns(options.operands, columns, io.err)) return kExitUsage;
     FT_HANDLE handle = context.Device();
-    if (handle == nullptr) return kExitUsage;
+    if (handle == nullptr) return kExitFailed;
 
     const bool table = io.outTerminal && !options.csv;
-    std::string header = table ? "  time" : "time_s";
-    for (const Column &column : columns) {
-        if (table) {
-            char cell[64];
-            std::snprintf(cell, sizeof cell, "  %18s", column.title.c_str());
-            header += cell;
-        } else {
-            header += "," + column.title;
-        }
+    std::unique_ptr<WatchTable> layout;
+    size_t drawn = 0;  // rows of the last sample on the screen, the cursor on its last
+    if (!table) {
+        std::string header = "time_s";
+        for (const WatchColumn &column : columns) header += "," + column.title;
+        io.out << header << '\n';
     }
-    io.out << header << '\n';
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     const auto interval = std::chrono::milliseconds(options.intervalMs);
+    std::vector<long long> values(columns.size());
     for (long sample = 0; options.count == 0 || sample < options.count; ++sample) {
         if (sample > 0) {
             const auto due = start + sample * interval;
@@ -103,34 +104,39 @@ int WatchVerb(Context &context) {
         }
         if (Interrupted()) break;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        char cell[64];
-        std::snprintf(cell, sizeof cell, table ? "%6.1f" : "%.3f", seconds);
-        std::string row = cell;
-        for (const Column &column : columns) {
-            long long value = 0;
-            const int32_t code = ReadParameter(handle, *column.param, column.axis, value);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const int32_t code = ReadParameter(handle, *columns[i].param, columns[i].axis, values[i]);
             if (code != RC_OK) {
-                if (table) io.out << '\n';
-                io.out << "velmo watch: rd " << column.param->name << ' ' << column.axis << ": error "
+                if (drawn > 0) io.out << '\n';
+                io.out << "velmo watch: rd " << columns[i].param->name << ' ' << columns[i].axis << ": error "
                        << ResultText(code) << '\n';
                 return kExitFailed;
             }
-            if (table) {
-                std::snprintf(cell, sizeof cell, "  %18s", FormatSample(*column.param, value).c_str());
-                row += cell;
-            } else {
-                row += ',';
-                row += std::to_string(value);
-            }
         }
-        if (table) {
-            io.out << '\r' << row << "\x1b[K";
-        } else {
+        if (!table) {
+            char cell[32];
+            std::snprintf(cell, sizeof cell, "%.3f", seconds);
+            std::string row = cell;
+            for (long long value : values) row += "," + std::to_string(value);
             io.out << row << '\n';
+        } else {
+            // A new width (the terminal was resized) draws the table anew below.
+            const int width = OutputColumns();
+            if (layout == nullptr || (width > 0 && width != layout->Width())) {
+                if (drawn > 0) io.out << '\n';
+                layout = std::make_unique<WatchTable>(columns, width);
+                for (const std::string &line : layout->Header()) io.out << line << '\n';
+                drawn = 0;
+            }
+            const std::vector<std::string> rows = layout->Rows(values, seconds);
+            io.out << '\r';
+            if (drawn > 1) io.out << "\x1b[" << drawn - 1 << 'A';
+            for (size_t i = 0; i < rows.size(); ++i) io.out << rows[i] << "\x1b[K" << (i + 1 < rows.size() ? "\n" : "");
+            drawn = rows.size();
         }
-        if (!FlushOut(io)) return kExitUsage;
+        if (!FlushOut(io)) return kExitFailed;
     }
-    if (table) io.out << '\n';
+    if (drawn > 0) io.out << '\n';
     return Interrupted() ? kExitInterrupted : kExitOk;
 }
 

@@ -58,6 +58,10 @@ static_assert(RowsInHeaderOrder(), "a header's bits 15-13 index its row");
 constexpr int kAxisShift = 10;
 constexpr int kMaxAxis = 7;
 constexpr int kMaxAddress = 1023;
+// The most words a block carries: the format allows 1024, but the host
+// builds each frame in a 1024-byte command buffer, and a block of n words
+// takes 5 * (n + 3) bytes there (one CMD_WRITE_WORD per word).
+constexpr int kMaxBlockWords = 201;
 // The second word of a block frame: its address with bits 15 and 14 set.
 constexpr uint16_t kBlockAddressMark = 0xC000;
 

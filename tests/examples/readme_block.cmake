@@ -1,0 +1,20 @@
+# readme_block(TEXT HEADING LANGUAGE OUT): writes to OUT the first fenced
+# block of LANGUAGE under the README heading HEADING, so that the programs
+# the README shows are built and run as they stand there.
+function(readme_block text heading language out)
+  string(FIND "${text}" "\n## ${heading}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "README.md has no heading \"## ${heading}\"")
+  endif()
+  string(SUBSTRING "${text}" ${at} -1 rest)
+  string(FIND "${rest}" "\n```${language}\n" start)
+  if(start EQUAL -1)
+    message(FATAL_ERROR "README.md has no ${language} block under \"## ${heading}\"")
+  endif()
+  string(LENGTH "\n```${language}\n" fence)
+  math(EXPR start "${start} + ${fence}")
+  string(SUBSTRING "${rest}" ${start} -1 rest)
+  string(FIND "${rest}" "\n```\n" end)
+  string(SUBSTRING "${rest}" 0 ${end} block)
+  file(CONFIGURE OUTPUT ${out} CONTENT "${block}\n" @ONLY)
+endfunction()

@@ -1,0 +1,2 @@
+// The same checks with the header compiled as C++.
+#include "rc_names.c"
