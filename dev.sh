@@ -12,11 +12,11 @@ MAIN_PACKAGES=(cmake ninja-build make g++ pkg-config ccache libftdi1-dev libedit
                qt6-base-dev qt6-translations-l10n
                xvfb xauth x11-utils xdotool fonts-wqy-zenhei imagemagick)
 # What the tests add: GoogleTest and Google Benchmark, clang for the fuzz
-# targets, the Windows cross builds and Wine, the emulated USB bridges, the
+# targets, the Windows cross builds and Wine at both widths, the emulated USB bridges, the
 # package checks (debhelper builds, lintian, the desktop and AppStream
 # validators), a decimal-comma locale, the API reference and pytest.
 TEST_PACKAGES=(clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-               mingw-w64 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64
+               mingw-w64 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64 wine32:i386
                umockdev libumockdev-dev help2man dpkg-dev file locales doxygen python3 python3-pytest
                debhelper dh-python lintian appstream desktop-file-utils git)
 
@@ -28,6 +28,10 @@ install_deps() {  # install_deps PACKAGE...
   [ ${#missing[@]} -eq 0 ] && return
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  # wine32 runs the 32-bit Windows tests: its packages are i386's.
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 }
@@ -58,12 +62,13 @@ check_format() {
 
 test_job() {
   check_format
-  # Windows at both widths first. The 64-bit tests run under wine64 (the
-  # build's CTest emulator); the 32-bit tree's tables are read statically
-  # by the default build's windows.dll_exports, as is the 64-bit tree's.
+  # Windows at both widths first, each tree's tests under Wine of its width
+  # (wine64, wine32: the build's CTest emulator, in a prefix of its own); the
+  # default build's windows.dll_exports reads both trees' tables statically.
   build mingw
   ctest --preset mingw
   build mingw32
+  ctest --preset mingw32
   cmake --preset default -DVELMO_WINDOWS_DLLS="build/mingw/bin/velmodll.dll;build/mingw32/bin/velmodll.dll" >/dev/null
   build default
   # Every test, the Debian packages too (package.debs: dpkg-buildpackage
@@ -80,10 +85,8 @@ test_job() {
   build asan usb_emu_tests usb_emu_controller
   ctest --preset asan -L usb_emu
   # libFuzzer targets, a short fixed run each.
-  if [ -f tests/fuzz/CMakeLists.txt ]; then
-    build fuzz
-    ctest --preset fuzz
-  fi
+  build fuzz
+  ctest --preset fuzz
 }
 
 case "${1:-}" in

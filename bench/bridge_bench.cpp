@@ -21,8 +21,9 @@ constexpr int kBridges = 2;
 constexpr DWORD kBlock = 64 * 1024;
 
 // The bridges, plugged in and opened once, before the first exchange.
+FT_HANDLE handles[kBridges] = {};
+
 FT_HANDLE Handle(int index) {
-    static FT_HANDLE handles[kBridges] = {};
     static std::once_flag once;
     std::call_once(once, [] {
         for (vc::DeviceId id : vc::Controllers()) vc::RemoveController(id);
@@ -60,4 +61,15 @@ BENCHMARK(BM_EchoThroughOwnBridge)->Threads(1)->Threads(kBridges)->UseRealTime()
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The handles are closed while the emulation still answers: left to the
+// end of the process, their close could wait for an emulated bridge whose
+// handler thread was already gone.
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (FT_HANDLE &h : handles)
+        if (h != nullptr) FT_Close(h);
+    return 0;
+}

@@ -28,7 +28,7 @@ install(TARGETS d2xx velmodll EXPORT velmodllTargets
         INCLUDES DESTINATION ${VELMO_INCLUDE_SUBDIR})
 install(FILES velmodll/include/velmodll.h velmodll/include/velmodll_rc.h
               ${VELMO_GENERATED_INCLUDE_DIR}/velmodll_version.h
-              d2xx/include/velmo_d2xx.h
+              d2xx/include/velmo_d2xx.h d2xx/include/velmo_d2xx_operations.h
         DESTINATION ${VELMO_INCLUDE_SUBDIR} COMPONENT dev)
 install(EXPORT velmodllTargets NAMESPACE velmo:: DESTINATION ${VELMO_PACKAGE_DIR} COMPONENT dev)
 

@@ -1,5 +1,6 @@
 // The program's side of the control table: each function of the control
-// API and of the trace sink, called through the d2xx library's table.
+// API, of the trace sink and of the device facts, called through the d2xx
+// library's table.
 #include "control_table.h"
 
 #include <cstdio>
@@ -28,6 +29,7 @@ const Table &LibraryTable() {
 
 // The rows' result types name the control API's types unqualified.
 using namespace velmo::vc;
+using velmo::d2xx::Listing;
 
 #define VELMO_CONTROL_CALL(ns, result, name, parameters, arguments) \
     result velmo::ns::name parameters { return velmo::control::LibraryTable().name arguments; }

@@ -1,6 +1,7 @@
 // The control table: how programs of this tree reach the C++ control API of
 // the virtual controllers (velmo_virtual.h, velmo_virtual_axes.h) and the
-// trace sink (velmo_d2xx_record.h) of the d2xx library in their process.
+// trace sink (velmo_d2xx_record.h) and the device facts (velmo_d2xx_listing.h)
+// of the d2xx library in their process.
 //
 // The library exports only C names: the FT_* functions and
 // velmo_d2xx_control_table, which hands out one table of function pointers
@@ -11,6 +12,7 @@
 #ifndef VELMO_D2XX_CONTROL_TABLE_H
 #define VELMO_D2XX_CONTROL_TABLE_H
 
+#include "velmo_d2xx_listing.h"
 #include "velmo_virtual.h"
 #include "velmo_virtual_axes.h"
 
@@ -21,6 +23,7 @@
 #define VELMO_CONTROL_FUNCTIONS(X)                                                                                   \
     X(d2xx, const char *, CallName, (Call call), (call))                                                             \
     X(d2xx, void, SetTraceSink, (TraceSink sink, void *context), (sink, context))                                    \
+    X(d2xx, Listing, ListDevicesNow, (), ())                                                                         \
     X(vc, DeviceId, AddController, (const DeviceInfo &info), (info))                                                 \
     X(vc, void, RemoveController, (DeviceId id), (id))                                                               \
     X(vc, void, ResetAll, (), ())                                                                                    \
@@ -71,6 +74,7 @@
 namespace velmo::control {
 
 using namespace velmo::vc;
+using d2xx::Listing;
 using d2xx::TraceSink;
 
 struct Table {

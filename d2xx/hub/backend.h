@@ -26,7 +26,9 @@ struct ListedDevice {
     std::string description;  // at most FT_STRING_MAX - 1 bytes
     std::string serial;       // at most FT_STRING_MAX - 1 bytes
     uint32_t location = 0;
-    uint64_t key = 0;  // the backend's own id of the device, stable while it is present
+    uint64_t key = 0;    // the backend's own id of the device, stable while it is present
+    bool inUse = false;  // another program holds it open, where the backend can tell
+    std::string place;   // where it is, as velmo list shows it: "bus 1 port 4", a socket path
 };
 
 // A fault armed on a device for one call: the status the call reports and
@@ -67,6 +69,11 @@ public:
     // Opens a device that Enumerate() listed; FT_DEVICE_NOT_OPENED when it
     // is already open or cannot be opened.
     virtual FT_STATUS Open(const ListedDevice &device, OpenDevice *&opened) = 0;
+    // What its devices are, as velmo list shows it: "USB bridge".
+    virtual const char *DeviceKind() const = 0;
+    // Why the last Enumerate left out devices it found, in one line (empty
+    // when there is nothing to tell).
+    virtual std::string Problem() const { return {}; }
 
     // A fault armed on a listed device for a call made without a handle
     // (FT_Open, FT_OpenEx, FT_ListDevices), and the record of such a call.

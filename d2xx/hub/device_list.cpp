@@ -30,6 +30,12 @@ std::mutex &TableMutex() {
     return mutex;
 }
 
+std::vector<Backend *> AllBackends() {
+    std::vector<Backend *> backends;
+    for (const auto &r : Backends()) backends.push_back(r.backend);
+    return backends;
+}
+
 // Backends() is complete before any FT_* call, so no lock is needed here.
 void GiveStray(const Transfer &transfer) {
     for (const Registered &r : Backends()) r.backend->RecordStray(transfer);

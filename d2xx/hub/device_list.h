@@ -19,6 +19,8 @@ std::mutex &TableMutex();
 
 // Call with TableMutex() held.
 std::vector<Entry> ListAll();
+// The backends in list order.
+std::vector<Backend *> AllBackends();
 
 // Hands the record of a stray call to every backend (no lock needed).
 void GiveStray(const Transfer &transfer);

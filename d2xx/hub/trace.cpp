@@ -50,9 +50,9 @@ void SetTraceSink(TraceSink sink, void *context) {
 }
 
 const char *CallName(Call call) {
-    static constexpr const char *kNames[] = {"FT_Open",        "FT_OpenEx",  "FT_ListDevices", "FT_Close",
-                                             "FT_Read",        "FT_Write",   "FT_Purge",       "FT_SetTimeouts",
-                                             "FT_ResetDevice", "FT_EE_Read", "FT_EE_Program"};
+#define VELMO_D2XX_NAME(name, function) #function,
+    static constexpr const char *kNames[] = {VELMO_D2XX_OPERATIONS(VELMO_D2XX_NAME)};
+#undef VELMO_D2XX_NAME
     const auto index = size_t(call);
     return index < std::size(kNames) ? kNames[index] : "?";
 }

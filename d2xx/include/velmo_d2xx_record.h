@@ -10,13 +10,19 @@
 #define VELMO_D2XX_RECORD_H
 
 #include "velmo_d2xx.h"
+#include "velmo_d2xx_operations.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace velmo::d2xx {
 
-enum class Call { Open, OpenEx, ListDevices, Close, Read, Write, Purge, SetTimeouts, ResetDevice, EeRead, EeProgram };
+#define VELMO_D2XX_CALL(name, function) name,
+enum class Call { VELMO_D2XX_OPERATIONS(VELMO_D2XX_CALL) };
+#undef VELMO_D2XX_CALL
+#define VELMO_D2XX_CALL(name, function) +1
+constexpr int kCalls = 0 VELMO_D2XX_OPERATIONS(VELMO_D2XX_CALL);
+#undef VELMO_D2XX_CALL
 // "FT_Open", "FT_Read", ...
 const char *CallName(Call call);
 

@@ -26,6 +26,9 @@ bool Connection::ReceiveReply(Kind kind, Reply &reply, Deadline deadline) {
         switch (DecodeReply(m_in, reply, used)) {
         case Decoded::Complete:
             m_in.erase(m_in.begin(), m_in.begin() + std::ptrdiff_t(used));
+            // A simulator that serves all it can answers whatever was
+            // asked with a List reply of kFullStatus.
+            if (reply.kind == Kind::List && reply.status == kFullStatus) reply.kind = kind;
             return reply.kind == kind;
         case Decoded::Bad: return false;
         case Decoded::Incomplete: break;
@@ -41,8 +44,10 @@ bool Connection::Exchange(const Request &request, Reply &reply) {
     m_out.clear();
     EncodeRequest(request, m_out);
     const Deadline deadline = ReplyDeadline();
-    if (m_stream.SendAll(m_out.data(), m_out.size(), deadline) && ReceiveReply(request.kind, reply, deadline))
-        return true;
+    const bool sent = m_stream.SendAll(m_out.data(), m_out.size(), deadline);
+    // A simulator that is full answers and closes without reading, so its
+    // reply may be waiting behind a request it never took.
+    if (ReceiveReply(request.kind, reply, deadline) && (sent || reply.status == kFullStatus)) return true;
     Close();
     return false;
 }

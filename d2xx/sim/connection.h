@@ -21,8 +21,10 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // False when no simulator answers at the endpoint.
+    // False when no simulator answers at the endpoint, or when what answers
+    // may not be trusted (Refusal() says why).
     bool Connect(const std::string &endpoint);
+    const std::string &Refusal() const { return m_stream.Refusal(); }
     bool Exchange(const Request &request, Reply &reply);
     bool IsOpen() const { return m_stream.IsOpen(); }
     void Close();

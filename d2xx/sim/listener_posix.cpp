@@ -82,7 +82,8 @@ bool Listener::Listen(const std::string &path, bool makeFolder, std::string &err
         ::unlink(path.c_str());  // left by a simulator that was killed
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    const mode_t mask = ::umask(0077);
+    // The socket gets mode 0600: connecting takes write permission.
+    const mode_t mask = ::umask(0177);
     const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     ::umask(mask);
     if (!bound || ::listen(fd, 16) != 0) {

@@ -47,6 +47,18 @@ struct OwnerOnly {
     ~OwnerOnly() { LocalFree(descriptor); }
 };
 
+// A client reading the old file at this moment holds it open without
+// sharing its deletion, and the rename over it is refused until the client
+// has read it: a moment, so the rename is tried again for up to a second.
+bool ReplaceWhenFree(const std::string &from, const std::string &to) {
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+        const DWORD code = GetLastError();
+        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || attempt == 100) return false;
+        Sleep(10);
+    }
+}
+
 // Written beside the path and renamed over it, so that a client never reads
 // half a file.
 bool WriteEndpointFile(const std::string &path, const std::string &text, std::string &error) {
@@ -66,7 +78,7 @@ bool WriteEndpointFile(const std::string &path, const std::string &text, std::st
                     WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) && written == text.size();
     const DWORD code = GetLastError();
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    if (!ok || !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!ok || !ReplaceWhenFree(temporary, path)) {
         error = path + ": " + WindowsError(ok ? GetLastError() : code);
         DeleteFileA(temporary.c_str());
         return false;
@@ -177,7 +189,15 @@ Io Send(SocketId socket, const uint8_t *bytes, size_t size, size_t &sent) {
     return n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK ? Io::Again : Io::Ended;
 }
 
-void CloseSocket(SocketId socket) { closesocket(SOCKET(socket)); }
+// Bytes the client sent that were never read would make the close a reset,
+// which throws away what the client has not read yet (such as the reply to
+// a client turned away): they are read off first, up to a bound.
+void CloseSocket(SocketId socket) {
+    shutdown(SOCKET(socket), SD_SEND);
+    char chunk[4096];
+    for (int i = 0; i < 16 && recv(SOCKET(socket), chunk, sizeof chunk, 0) > 0; ++i) {}
+    closesocket(SOCKET(socket));
+}
 
 bool PollSockets(std::vector<PollEntry> &entries, int timeoutMs) {
     std::vector<WSAPOLLFD> fds(entries.size());

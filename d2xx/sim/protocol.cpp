@@ -67,8 +67,8 @@ public:
         }
         return std::string(reinterpret_cast<const char *>(m_body.data() + m_at - n), n);
     }
-    std::vector<uint8_t> Rest() {
-        std::vector<uint8_t> rest(m_body.begin() + std::ptrdiff_t(m_at), m_body.end());
+    std::span<const uint8_t> Rest() {
+        const std::span<const uint8_t> rest = m_body.subspan(m_at);
         m_at = m_body.size();
         return rest;
     }
@@ -126,7 +126,7 @@ void GetRecord(Reader &r, FT_PROGRAM_DATA &d) {
 // message, field by field in order: a u32 member, the bytes that fill the
 // rest of the body (at most kMaxData), the EEPROM record, or the list of
 // controllers (a u8 count, at most kMaxControllers, then each one's
-// description, serial and location).
+// description, serial, location and a u8 in use, 0 or 1).
 enum class Type : uint8_t { None, Number, Bytes, Record, Controllers };
 
 template <typename Message>
@@ -186,6 +186,7 @@ void Put(Writer &w, const Field<Message> &f, const Message &m) {
                 w.Text(c.description);
                 w.Text(c.serial);
                 w.U32(c.location);
+                w.U8(c.inUse ? 1 : 0);
             }
         }
         break;
@@ -200,7 +201,10 @@ bool Get(Reader &r, const Field<Message> &f, Message &m) {
     case Type::Number: m.*f.number = r.U32(); return m.*f.number <= f.max;
     case Type::Bytes:
         if (r.Left() > kMaxData) return false;
-        m.data = r.Rest();
+        {
+            const std::span<const uint8_t> rest = r.Rest();
+            m.data.assign(rest.begin(), rest.end());
+        }
         break;
     case Type::Record: GetRecord(r, m.record); break;
     case Type::Controllers:
@@ -212,6 +216,9 @@ bool Get(Reader &r, const Field<Message> &f, Message &m) {
                 c.description = r.Text();
                 c.serial = r.Text();
                 c.location = r.U32();
+                const uint8_t inUse = r.U8();
+                if (inUse > 1) return false;
+                c.inUse = inUse == 1;
                 m.controllers.push_back(std::move(c));
             }
         }
@@ -245,7 +252,11 @@ Decoded Decode(std::span<const uint8_t> bytes, Message &message, size_t &used) {
     if (kReply != ((kind & kReplyBit) != 0)) return Decoded::Bad;
     const KindFields *k = Find(uint8_t(kind & ~kReplyBit));
     if (k == nullptr) return Decoded::Bad;
+    // A message decoded into again keeps the room of its bytes.
+    std::vector<uint8_t> data = std::move(message.data);
     message = Message{};
+    message.data = std::move(data);
+    message.data.clear();
     message.kind = k->kind;
     if constexpr (kReply) message.status = r.U32();
     for (const auto &f : FieldsOf(*k, message))

@@ -19,7 +19,8 @@
 
 namespace velmo::sim {
 
-constexpr uint32_t kProtocolVersion = 1;
+// 2: each listed controller says whether a client holds it.
+constexpr uint32_t kProtocolVersion = 2;
 // Most bytes one Read or Write carries; a longer transfer goes in pieces.
 constexpr uint32_t kMaxData = 65536;
 // Most controllers one simulator serves.
@@ -55,7 +56,13 @@ struct ListedController {
     std::string description;  // at most FT_STRING_MAX - 1 bytes
     std::string serial;
     uint32_t location = 0;
+    bool inUse = false;  // another connection holds it open
 };
+
+// The status of the one reply a simulator that serves as many clients as it
+// can sends to a new connection before it closes it: a List reply with no
+// controllers, whatever the connection asked.
+constexpr FT_STATUS kFullStatus = FT_INSUFFICIENT_RESOURCES;
 
 struct Reply {
     Kind kind = Kind::List;

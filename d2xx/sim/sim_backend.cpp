@@ -33,7 +33,7 @@ public:
         done = 0;
         do {
             const uint32_t piece = std::min(bytes - done, kMaxData);
-            Reply reply;
+            Reply &reply = m_reply;
             if (!Call(Make(Kind::Read, piece), reply)) return FT_IO_ERROR;
             if (reply.data.size() > piece) return FT_IO_ERROR;
             std::memcpy(buffer + done, reply.data.data(), reply.data.size());
@@ -47,9 +47,10 @@ public:
         done = 0;
         do {
             const uint32_t piece = std::min(bytes - done, kMaxData);
-            Request request = Make(Kind::Write);
+            Request &request = m_write;
+            request.kind = Kind::Write;
             request.data.assign(buffer + done, buffer + done + piece);
-            Reply reply;
+            Reply &reply = m_reply;
             if (!Call(request, reply)) return FT_IO_ERROR;
             if (reply.done > piece) return FT_IO_ERROR;
             done += reply.done;
@@ -94,25 +95,47 @@ private:
     }
 
     std::unique_ptr<Connection> m_connection;
+    // Kept from call to call, so that their bytes keep their room: a call
+    // allocates nothing once the first transfers of its size were made.
+    Request m_write;
+    Reply m_reply;
 };
 
 class Backend final : public hub::Backend {
 public:
     std::vector<hub::ListedDevice> Enumerate() override {
         std::vector<hub::ListedDevice> listed;
+        m_problem.clear();
         const auto path = SocketPathFromEnvironment();
+        if (!path) return listed;
         Connection connection;
         Reply reply;
-        if (!path || !connection.Connect(*path) || !connection.Exchange(Make(Kind::List), reply) ||
-            reply.version != kProtocolVersion)
+        if (!connection.Connect(*path)) {
+            m_problem = connection.Refusal();
             return listed;
+        }
+        if (!connection.Exchange(Make(Kind::List), reply)) return listed;
+        if (reply.status == kFullStatus) {
+            m_problem = "the simulator at " + *path + " is full";
+            return listed;
+        }
+        if (reply.status != FT_OK) return listed;
+        if (reply.version != kProtocolVersion) {
+            m_problem = "the simulator at " + *path + " speaks protocol version " + std::to_string(reply.version) +
+                        ", not " + std::to_string(kProtocolVersion);
+            return listed;
+        }
         m_path = *path;
         for (size_t i = 0; i < reply.controllers.size(); ++i) {
             const ListedController &c = reply.controllers[i];
-            listed.push_back({c.description, c.serial, c.location, uint64_t(i)});
+            listed.push_back({c.description, c.serial, c.location, uint64_t(i), c.inUse, m_path});
         }
         return listed;
     }
+
+    const char *DeviceKind() const override { return "simulator"; }
+
+    std::string Problem() const override { return m_problem; }
 
     FT_STATUS Open(const hub::ListedDevice &device, hub::OpenDevice *&opened) override {
         opened = nullptr;
@@ -126,7 +149,8 @@ public:
     }
 
 private:
-    std::string m_path;  // where the last listing found the simulator
+    std::string m_path;     // where the last listing found the simulator
+    std::string m_problem;  // why the last listing found none of its controllers
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "sim/endpoint.h"
+#include "sim/protocol.h"
 #include "sim/stream.h"
+#include "sim/trust.h"
 #include "sim/winsock.h"
 
 #include <winsock2.h>
@@ -63,8 +65,9 @@ void Stream::Close() {
 
 bool Stream::Open(const std::string &endpoint, Deadline deadline) {
     Close();
+    m_refusal.clear();
     Endpoint target;
-    if (!WinsockStarted() || !ReadEndpointFile(endpoint, target)) return false;
+    if (!TrustedEndpoint(endpoint, m_refusal) || !WinsockStarted() || !ReadEndpointFile(endpoint, target)) return false;
     const SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
     if (s == INVALID_SOCKET) return false;
     m_socket = intptr_t(s);
@@ -79,6 +82,11 @@ bool Stream::Open(const std::string &endpoint, Deadline deadline) {
     for (size_t n = 1; ok && got < kProofBytes && n > 0; got += n)
         n = Receive(proof + got, kProofBytes - got, deadline);
     if (!ok || got != kProofBytes || !SameProof(proof, target.ServerProof())) {
+        // A simulator that is full answers before the proof, and closes.
+        Reply full;
+        size_t used = 0;
+        if (DecodeReply(std::span(proof, got), full, used) == Decoded::Complete && full.status == kFullStatus)
+            m_refusal = "the simulator at " + endpoint + " is full";
         Close();
         return false;
     }

@@ -29,4 +29,14 @@ uint32_t BridgeLocation(const BridgeAddress &address) {
     return 0x80000000u | static_cast<uint32_t>(mixed >> 33);
 }
 
+std::string BridgePlace(const BridgeAddress &address) {
+    std::string place = "bus " + std::to_string(address.bus);
+    if (address.depth == 0) return place + " device " + std::to_string(address.number);
+    place += " port ";
+    for (int i = 0; i < address.depth && i < kMaxPortDepth; ++i)
+        place += (i > 0 ? "." : "") + std::to_string(address.ports[i]);
+    if (address.interfaces > 1) place += std::string(" interface ") + char('A' + address.interface);
+    return place;
+}
+
 }  // namespace velmo::usb

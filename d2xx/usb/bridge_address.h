@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace velmo::usb {
 
@@ -32,5 +33,10 @@ uint64_t BridgeKey(const BridgeAddress &address);
 // is 0x3212. A place with a number above 15 is written as 0x80000000 plus
 // 31 bits mixed from its key, and so is a bridge without a port path.
 uint32_t BridgeLocation(const BridgeAddress &address);
+
+// The place as velmo list shows it: "bus 3 port 2.1 interface B" (the
+// interface only on a bridge with several), or "bus 1 device 7" for a
+// bridge without a port path.
+std::string BridgePlace(const BridgeAddress &address);
 
 }  // namespace velmo::usb

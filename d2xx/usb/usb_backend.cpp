@@ -41,7 +41,7 @@ public:
             }
             for (address.interface = 0; address.interface < address.interfaces; ++address.interface)
                 listed.push_back({InterfaceDescription(product, address), InterfaceSerial(serial, address),
-                                  BridgeLocation(address), BridgeKey(address)});
+                                  BridgeLocation(address), BridgeKey(address), false, BridgePlace(address)});
         }
         if (count >= 0) libusb_free_device_list(devices, 1);
         libusb_exit(usb);
@@ -49,6 +49,8 @@ public:
                   [](const hub::ListedDevice &a, const hub::ListedDevice &b) { return a.key < b.key; });
         return listed;
     }
+
+    const char *DeviceKind() const override { return "USB bridge"; }
 
     FT_STATUS Open(const hub::ListedDevice &wanted, hub::OpenDevice *&opened) override {
         opened = nullptr;

@@ -21,6 +21,19 @@ void BusModel::Tick() {
     RunQueue();
 }
 
+void BusModel::Run(uint64_t ticks) {
+    while (ticks > 0) {
+        const uint64_t changes = m_memory.Changes();
+        const size_t queued = m_channels[1].queue.size();
+        Tick();
+        --ticks;
+        if (m_machine.Settled() && m_memory.Changes() == changes && m_channels[1].queue.size() == queued) {
+            m_machine.Pass(ticks);
+            return;
+        }
+    }
+}
+
 void BusModel::Execute(const uint8_t *bytes, size_t count, ByteQueue &replies) {
     size_t i = 0;
     while (i < count) {

@@ -45,6 +45,11 @@ public:
     void Reset();
     // One servo tick of device time.
     void Tick();
+    // `ticks` servo ticks, with the results of as many Tick()s. Once a tick
+    // changed nothing (no word of memory, no frame queued) with the machine
+    // settled, the later ones would not either: the clock alone moves on,
+    // so a controller left idle for a long time catches up at once.
+    void Run(uint64_t ticks);
 
     ParamMemory &Memory() { return m_memory; }
     Machine &MachineModel() { return m_machine; }

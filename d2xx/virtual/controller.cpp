@@ -32,13 +32,9 @@ Controller::Controller(DeviceId id_, const DeviceInfo &info_) : id(id_), info(in
     eeprom.MaxPower = 100;
 }
 
-void Controller::Advance(uint64_t micros) {
-    for (uint64_t ticks = clock.Add(micros); ticks > 0; --ticks) bus.Tick();
-}
+void Controller::Advance(uint64_t micros) { bus.Run(clock.Add(micros)); }
 
-void Controller::CatchUp() {
-    for (uint64_t ticks = clock.CatchUp(); ticks > 0; --ticks) bus.Tick();
-}
+void Controller::CatchUp() { bus.Run(clock.CatchUp()); }
 
 std::optional<hub::InjectedFault> Controller::TakeStatusFault(Call call) {
     StatusFault &f = statusFaults[size_t(call)];

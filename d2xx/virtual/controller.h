@@ -27,7 +27,7 @@ struct StatusFault {
 struct Controller {
     explicit Controller(DeviceId id_, const DeviceInfo &info_);
 
-    // Runs `micros` of device time, tick by tick.
+    // Runs `micros` of device time (BusModel::Run).
     void Advance(uint64_t micros);
     // At each FT_* call: the real-time clock catches up.
     void CatchUp();
@@ -50,7 +50,7 @@ struct Controller {
     bool unplugged = false;
     TransferLog log;
 
-    std::array<StatusFault, size_t(Call::EeProgram) + 1> statusFaults{};
+    std::array<StatusFault, d2xx::kCalls> statusFaults{};
     Armed shortWrite;
     uint32_t shortWriteBytes = 0;
     Armed shortRead;

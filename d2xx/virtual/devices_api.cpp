@@ -101,7 +101,9 @@ void RemoveController(DeviceId id) {
         Registry &r = Devices();
         ListLock lock(r.lock);
         auto &list = r.controllers;
-        const auto end = std::remove_if(list.begin(), list.end(), [&](const auto &c) { return c->id == id; });
+        // Partitioned, not removed: std::remove_if would leave the removed
+        // entries moved from (null) where `gone` takes them.
+        const auto end = std::stable_partition(list.begin(), list.end(), [&](const auto &c) { return c->id != id; });
         gone.assign(end, list.end());
         list.erase(end, list.end());
     }

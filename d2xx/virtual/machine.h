@@ -12,7 +12,8 @@
 //  - Holds() for a trigger frame at the head of channel 1's queue, before it
 //    is taken off: true while the wait it stands for is unmet;
 //  - Tick() once per servo tick of device time; after each tick the bus
-//    model retries the head of channel 1's queue.
+//    model retries the head of channel 1's queue; Pass() for ticks that
+//    would change nothing (Settled()).
 // Written() may ask the bus model to empty channel 1's queue (emstop).
 //
 // The axes' machine settings (origin switch, travel ends, power-on position)
@@ -45,6 +46,12 @@ public:
     void Triggered(int axis, int address);
     bool Holds(int axis, int address) const;
     void Tick();
+    // True when no axis drives on its own and no delay runs: a tick then
+    // changes something only through the words it reads (gearing), so once
+    // a tick changed nothing, the next ones would not either.
+    bool Settled() const;
+    // The servo clock moves on by `ticks` that would change nothing.
+    void Pass(uint64_t ticks) { m_now += ticks * kTickMicros; }
 
     uint64_t NowMicros() const { return m_now; }
 

@@ -142,10 +142,13 @@ public:
         for (auto &controller : ControllersNow()) {
             HeldController c(std::move(controller));
             if (!c || c->unplugged) continue;
-            listed.push_back({c->info.description, c->info.serial, c->info.location, uint64_t(c->id)});
+            listed.push_back(
+                {c->info.description, c->info.serial, c->info.location, uint64_t(c->id), false, "this process"});
         }
         return listed;
     }
+
+    const char *DeviceKind() const override { return "virtual"; }
 
     FT_STATUS Open(const hub::ListedDevice &device, hub::OpenDevice *&opened) override {
         opened = nullptr;

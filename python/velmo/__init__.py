@@ -8,14 +8,16 @@ the same names, the result codes as ResultCode (RC_OK, RC_BAD_ARGUMENT
 ...), and VelmoError, carrying the code, for every call that does not
 return RC_OK. The dictionary is data: DICTIONARY and find_param().
 
-    import velmo
+    import time, velmo
     with velmo.open(0) as dev:
         dev.set_timeouts(1000, 1000)
         dev.wr_param_str("wr tgpos 10000 0")
         dev.wr_param_str("wr mov 1 0")
-        while dev.rd_param_str("rd proffin 0") != 0xFFFF:
-            pass
+        while dev.rd_param_str("rd proffin 0") != 0xFFFF:  # give up some time
+            time.sleep(0.01)
         print(dev.rd_param_str("rd pos 0"))
+
+The examples move_axis.py and move_axis.c wait with a time-out.
 """
 
 from ._tables import FT_PURGE_RX, FT_PURGE_TX

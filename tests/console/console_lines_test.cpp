@@ -1,5 +1,7 @@
 // Text command lines as the console checks, explains and reads them.
 #include "console_fixture.h"
+
+#include <algorithm>
 #include "devices.h"
 
 namespace velmo::console {
@@ -9,61 +11,93 @@ constexpr char kRefused[] = "error 7 RC_BAD_ARGUMENT (the line was refused; noth
 
 struct RefusalCase {
     const char *line;
+    int column;
     const char *why;
 };
 
-// The library refuses each of these with 7; the console says why.
+// The library refuses each of these with 7; the console prints its reason
+// and where the token stands.
 const RefusalCase kExplained[] = {
-    {"wr curvel 10 0", "curvel is read-only"},
-    {"wr tgpoz 5", "no parameter 'tgpoz' (did you mean tgpos?)"},
-    {"rd TGVEL", "no parameter 'TGVEL' (did you mean tgvel?)"},
-    {"rd qqqqqqq", "no parameter 'qqqqqqq'"},
-    {"wr tgvel 5 8", "axes are 0 to 7, not '8'"},
-    {"rd tgvel 10", "axes are 0 to 7, not '10'"},
-    {"wt proffin -1", "axes are 0 to 7, not '-1'"},
-    {"LD tgvel 3 1 2", "LD tgvel needs 3 values, got 2"},
-    {"LD tgvel 0 5", "LD needs a count of at least 1, not '0'"},
-    {"LD clraiolat 2 1 2", "curvel is read-only (value 2 of the load)"},
-    {"LD naxis 1 1", "naxis is read-only (value 1 of the load)"},
-    {"ld tgvel 1 5", "the block load verb is LD, in capitals"},
-    {"wr tgvel 1.5 0", "'1.5' is not a number (write decimal such as -5, or hex with h such as 1Fh)"},
-    {"wr", "wr needs a parameter name"},
-    {"wr tgvel", "wr tgvel needs a value"},
-    {"wr gear &nosuch 1", "no parameter 'nosuch' for &nosuch"},
-    {"hello", "not a wr, rd, wt or LD line"},
+    {"wr curvel 10 0", 4, "curvel is read-only"},
+    {"wr tgpoz 5", 4, "no parameter 'tgpoz' (did you mean tgpos?)"},
+    {"rd TGVEL", 4, "no parameter 'TGVEL' (did you mean tgvel?)"},
+    {"rd qqqqqqq", 4, "no parameter 'qqqqqqq'"},
+    {"wr tgvel 5 8", 12, "axes are 0 to 7, not '8'"},
+    {"rd tgvel 10", 10, "axes are 0 to 7, not '10'"},
+    {"wt proffin -1", 12, "axes are 0 to 7, not '-1'"},
+    {"LD tgvel 3 1 2", 15, "LD tgvel needs 3 values, got 2"},
+    {"LD tgvel 0 5", 10, "LD needs a count of at least 1, not '0'"},
+    {"LD clraiolat 2 1 2", 18, "curvel is read-only (value 2 of the load)"},
+    {"LD naxis 1 1", 12, "naxis is read-only (value 1 of the load)"},
+    {"ld tgvel 1 5", 1, "the block load verb is LD, in capitals"},
+    {"wr tgvel 1.5 0", 10, "'1.5' is not a number (write decimal such as -5, or hex with h such as 1Fh)"},
+    {"wr", 3, "wr needs a parameter name"},
+    {"wr tgvel", 9, "wr tgvel needs a value"},
+    {"wr gear &nosuch 1", 9, "no parameter 'nosuch' for &nosuch"},
+    {"hello", 1, "not a wr, rd, wt or LD line"},
+    {"wr tgpos - 9", 12, "axes are 0 to 7, not '9'"},  // a lone - reads as 0: the axis is at fault
 };
 
 TEST_F(Console, RefusedLinesAreExplained) {
     for (const RefusalCase &c : kExplained) {
         EXPECT_EQ(Velmo({"exec", c.line}), kExitFailed) << c.line;
-        EXPECT_EQ(m_out.str(), std::string(c.line) + "  " + kRefused + c.why + "\n") << c.line;
+        EXPECT_EQ(m_out.str(),
+                  std::string(c.line) + "  " + kRefused + "column " + std::to_string(c.column) + ": " + c.why + "\n")
+            << c.line;
     }
     EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Velmo({"exec", "wr tgpos - 0"}), kExitOk);
+    EXPECT_EQ(m_out.str(), "wr tgpos - 0  ok\n");
+}
+
+// On a terminal a caret line stands under the token at fault; tabs stay
+// tabs so that it lines up.
+TEST_F(Console, ACaretMarksTheTokenOnATerminal) {
+    EXPECT_EQ(VelmoWith({"exec", "wr tgpoz 5", "wr\ttgvel 5 12", "wr tgvel"}, "", true), kExitFailed);
+    EXPECT_EQ(m_out.str(), std::string("wr tgpoz 5  ") + kRefused +
+                               "column 4: no parameter 'tgpoz' (did you mean tgpos?)\n"
+                               "   ^~~~~\n"
+                               "wr\ttgvel 5 12  " +
+                               kRefused +
+                               "column 12: axes are 0 to 7, not '12'\n"
+                               "  \t        ^~\n"
+                               "wr tgvel  " +
+                               kRefused +
+                               "column 9: wr tgvel needs a value\n"
+                               "        ^\n");
+
+    const std::string script = File("script.txt", "wr tgvel 1\nwr tgvel 1 9\n");
+    EXPECT_EQ(VelmoWith({"run", script}, "", true), kExitFailed);
+    const std::string where = script + ":2: ";
+    EXPECT_EQ(m_out.str(), "1: wr tgvel 1  ok\n" + where + "wr tgvel 1 9  " + kRefused +
+                               "column 12: axes are 0 to 7, not '9'\n" + std::string(where.size() + 11, ' ') +
+                               "^\n2 lines sent, 1 failed\n");
 }
 
 struct WidthCase {
     const char *line;
+    int column;
     const char *why;  // empty: accepted and written
 };
 
 // A value must fit its parameter read signed or unsigned; the library
 // alone would keep the low bits (99999999999 would read back as 1215752191).
 const WidthCase kWidths[] = {
-    {"wr tgpos 99999999999 0", "tgpos is a 32-bit parameter: 99999999999 does not fit (-2147483648 to 4294967295)"},
-    {"wr tgpos 4294967296", "tgpos is a 32-bit parameter: 4294967296 does not fit (-2147483648 to 4294967295)"},
-    {"wr tgpos -2147483649", "tgpos is a 32-bit parameter: -2147483649 does not fit (-2147483648 to 4294967295)"},
-    {"wr tgvel 100000000h", "tgvel is a 32-bit parameter: 100000000h does not fit (-2147483648 to 4294967295)"},
-    {"wr jerk 65536", "jerk is a 16-bit parameter: 65536 does not fit (-32768 to 65535)"},
-    {"wr tgvel 99999999999999999999",
+    {"wr tgpos 99999999999 0", 10, "tgpos is a 32-bit parameter: 99999999999 does not fit (-2147483648 to 4294967295)"},
+    {"wr tgpos 4294967296", 10, "tgpos is a 32-bit parameter: 4294967296 does not fit (-2147483648 to 4294967295)"},
+    {"wr tgpos -2147483649", 10, "tgpos is a 32-bit parameter: -2147483649 does not fit (-2147483648 to 4294967295)"},
+    {"wr tgvel 100000000h", 10, "tgvel is a 32-bit parameter: 100000000h does not fit (-2147483648 to 4294967295)"},
+    {"wr jerk 65536", 9, "jerk is a 16-bit parameter: 65536 does not fit (-32768 to 65535)"},
+    {"wr tgvel 99999999999999999999", 10,
      "tgvel is a 32-bit parameter: 99999999999999999999 does not fit "
      "(-2147483648 to 4294967295)"},
-    {"LD tgvel 2 5 70000", "tsmod is a 16-bit parameter: 70000 does not fit (-32768 to 65535)"},
-    {"wr tgpos 4294967295", ""},
-    {"wr tgpos -2147483648", ""},
-    {"wr mov -1 0", ""},
-    {"wr waitfilt ffffh", ""},
-    {"wr jerk -32768", ""},
-    {"LD tgvel 2 -1 65535", ""},
+    {"LD tgvel 2 5 70000", 14, "tsmod is a 16-bit parameter: 70000 does not fit (-32768 to 65535)"},
+    {"wr tgpos 4294967295", 0, ""},
+    {"wr tgpos -2147483648", 0, ""},
+    {"wr mov -1 0", 0, ""},
+    {"wr waitfilt ffffh", 0, ""},
+    {"wr jerk -32768", 0, ""},
+    {"LD tgvel 2 -1 65535", 0, ""},
 };
 
 TEST_F(Console, ValuesThatDoNotFitTheirParameterAreRefused) {
@@ -71,8 +105,8 @@ TEST_F(Console, ValuesThatDoNotFitTheirParameterAreRefused) {
         vc::ClearLog(vc::DefaultController());
         const bool accepted = std::string(c.why).empty();
         EXPECT_EQ(Velmo({"exec", c.line}), accepted ? kExitOk : kExitFailed) << c.line;
-        EXPECT_EQ(m_out.str(), std::string(c.line) + "  " + (accepted ? "ok" : kRefused + std::string(c.why)) + "\n")
-            << c.line;
+        const std::string why = "column " + std::to_string(c.column) + ": " + c.why;
+        EXPECT_EQ(m_out.str(), std::string(c.line) + "  " + (accepted ? "ok" : kRefused + why) + "\n") << c.line;
         EXPECT_EQ(Frames().size(), accepted ? 1u : 0u) << c.line;
     }
     EXPECT_EQ(Velmo({"exec", "wr tgpos 4294967295 2", "rd tgpos 2"}), kExitOk);
@@ -126,6 +160,33 @@ TEST_F(Console, ALineWithANulByteIsRefusedAndNamed) {
                                "2 lines sent, 1 failed\n");
     EXPECT_EQ(vc::GetParam32(vc::DefaultController(), 0, 7), 0u);
     EXPECT_EQ(vc::GetParam32(vc::DefaultController(), 1, 7), 0u);
+}
+
+TEST_F(Console, ControlBytesFromAScriptAreShownEscaped) {
+    const std::string sequence = "\x1b]0;pwned\x07";
+    const auto clean = [](const std::string &text) {
+        return std::none_of(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte < 0x20 && c != '\n') || byte == 0x7F;
+        });
+    };
+    struct Case {
+        const char *name;
+        std::vector<std::string> args;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"run", {"run", File("title.txt", "wr tgpos 5 " + sequence + "\nrd \x1b[2Jpos\n")}, ""},
+        {"exec", {"exec", "wr tgpos 5 " + sequence, "rd pos\x7f"}, ""},
+        {"shell", {"shell"}, "wr tgpos 5 " + sequence + "\n\x1b[31mred\n"},
+    };
+    for (const Case &c : cases) {
+        VelmoWith(c.args, c.input);
+        EXPECT_TRUE(clean(m_out.str())) << c.name << ": " << m_out.str();
+        EXPECT_TRUE(clean(m_err.str())) << c.name << ": " << m_err.str();
+    }
+    VelmoWith({"run", File("title.txt", "wr tgpos 5 " + sequence + "\n")}, "");
+    EXPECT_NE(m_out.str().find("wr tgpos 5 \\x1B]0;pwned\\x07  "), std::string::npos) << m_out.str();
 }
 
 TEST_F(Console, ALineLongerThanTheLimitEndsTheRun) {
@@ -228,16 +289,33 @@ TEST_F(Console, EventSaysWhetherFramesWentOutBeforeTheRefusal) {
     const std::string grammar = File("grammar.ev", "EV 0 ADD16 pos ENDEV");
     EXPECT_EQ(Velmo({"event", grammar}), kExitFailed);
     EXPECT_EQ(m_out.str(), grammar +
-                               ": error 7 RC_BAD_ARGUMENT (refused by the check before loading; nothing "
-                               "was sent): the program breaks the grammar\n");
+                               ":1:16: error 7 RC_BAD_ARGUMENT (refused by the check before loading; nothing "
+                               "was sent): instruction 1 (ADD16), operand 2: no parameter 'ENDEV'\n");
     EXPECT_EQ(vc::GetParam(id, 0, 89), 1);
 
-    const std::string late = File("late.ev", "EV 0 IFZ COPY tgpos 5 pos ENDEV");
+    const std::string late = File("late.ev", "EV 0\nIFZ COPY tgpos 5 pos ENDEV");
     EXPECT_EQ(Velmo({"event", late}), kExitFailed);
-    EXPECT_NE(m_out.str().find("(refused while loading, after "), std::string::npos) << m_out.str();
-    EXPECT_NE(m_out.str().find("the earlier program is disabled (enable word 0)\n"), std::string::npos);
+    EXPECT_EQ(m_out.str().rfind(late + ":2:5: error 7 RC_BAD_ARGUMENT (refused while loading, after ", 0), 0u)
+        << m_out.str();
+    EXPECT_NE(m_out.str().find(" transfers): instruction 1 (COPY): COPY cannot follow a condition; after IF or @ "
+                               "come only ADD16, ADD32, SUB16, SUB32, MUL16A and MUL32L; the earlier program is "
+                               "disabled (enable word 0)\n"),
+              std::string::npos)
+        << m_out.str();
     EXPECT_EQ(m_out.str().find("nothing was sent"), std::string::npos);
     EXPECT_EQ(vc::GetParam(id, 0, 89), 0);
+}
+
+// On a terminal the line of the program is shown with a caret under the token.
+TEST_F(Console, EventShowsTheLineAndACaretOnATerminal) {
+    const std::string path = File("prog.ev", "EV 1\n\tIFNZ SUB32 poz encp\nENDEV\n");
+    EXPECT_EQ(VelmoWith({"event", path}, "", true), kExitFailed);
+    EXPECT_EQ(m_out.str(), path +
+                               ":2:13: error 7 RC_BAD_ARGUMENT (refused by the check before loading; nothing was "
+                               "sent): instruction 1 (SUB32), operand 1: no parameter 'poz' (did you mean pos?)\n"
+                               "\tIFNZ SUB32 poz encp\n"
+                               "\t           ^~~\n");
+    EXPECT_TRUE(Frames().empty());
 }
 
 TEST_F(Console, UnreadableFilesAreAFailureAtRunTime) {

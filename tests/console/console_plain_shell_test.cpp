@@ -12,8 +12,11 @@ TEST_F(Console, PlainShellPromptsForEveryLine) {
         const char *out;
     } cases[] = {
         {"wr tgvel 5 1\r\nrd tgvel 1\n\nexit\nrd tgvel 1\n", "velmo> ok\nvelmo> = 5 (0x00000005)\nvelmo> velmo> \n"},
+        // The caret stands under the name on the line the console echoed
+        // after the prompt.
         {"wr curvel 1 0\n",
-         "velmo> error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): curvel is read-only\n"
+         "velmo>           ^~~~~~\n"
+         "error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): column 4: curvel is read-only\n"
          "velmo> \n"},
         {"", "velmo> \n"},
     };

@@ -7,6 +7,8 @@
 #include "interrupt_harness.h"
 #include "velmo_d2xx_record.h"
 
+#include <algorithm>
+
 namespace velmo::console {
 namespace {
 
@@ -83,6 +85,13 @@ TEST_F(Console, WatchOnATerminalTooNarrowForOneRowDrawsARowPerAxis) {
     EXPECT_EQ(out.back(), '\n');
 }
 
+TEST_F(Console, AFailedReadEndsTheWatchAndLeavesItsRowsClean) {
+    vc::CorruptReplyChecksum(vc::DefaultController(), vc::kForever);
+    EXPECT_EQ(Velmo({"watch", "--csv", "-n", "3", "-i", "1", "pos"}), kExitFailed);
+    EXPECT_EQ(m_out.str(), "time_s,pos[0]\n") << "velmo plot reads these rows";
+    EXPECT_EQ(m_err.str().rfind("velmo watch: rd pos 0: error ", 0), 0u) << m_err.str();
+}
+
 TEST(WatchTable, FitsTheTerminalsWidth) {
     struct Case {
         const char *name;
@@ -133,6 +142,13 @@ TEST(WatchTable, FitsTheTerminalsWidth) {
         EXPECT_EQ(rows.size(), c.perAxis ? c.axes.size() : 1u) << c.name;
         for (const std::string &row : rows) EXPECT_LT(row.size(), size_t(table.Width())) << c.name << ": " << row;
     }
+}
+
+TEST(ShellCompletion, OffersEveryNameOnce) {
+    std::vector<std::string> names = AllNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "pos"), names.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name twice";
 }
 
 TEST(WatchTable, StatusAndErrorShowTheirFlags) {

@@ -5,13 +5,15 @@
 namespace velmo::console {
 namespace {
 
-TEST_F(Console, ListShowsIndexDescriptionAndSerial) {
+TEST_F(Console, ListShowsIndexDescriptionSerialKindAndPlace) {
     vc::DeviceInfo second;
     second.description = "Bench Controller";
     second.serial = "VV000002";
     vc::AddController(second);
     EXPECT_EQ(Velmo({"list"}), kExitOk);
-    EXPECT_EQ(m_out.str(), "0  Velmo Virtual Controller  VV000001\n1  Bench Controller  VV000002\n");
+    EXPECT_EQ(m_out.str(),
+              "0  Velmo Virtual Controller  VV000001  virtual  this process\n"
+              "1  Bench Controller  VV000002  virtual  this process\n");
 }
 
 TEST_F(Console, ExecWritesAndReadsInDecimalAndHex) {
@@ -29,16 +31,17 @@ TEST_F(Console, ReadIsPrintedByTheTypeOfTheParameterRead) {
     // is "rd\vjerk" and the parameter read is pos, 32 bits wide.
     vc::SetParam32(vc::DefaultController(), 0, 112, 0x12345678);
     EXPECT_EQ(Velmo({"exec", "rd\vjerk pos"}), kExitOk);
-    EXPECT_EQ(m_out.str(), "rd\vjerk pos  = 305419896 (0x12345678)\n");
+    // The echo shows the vertical tab escaped, as every control character.
+    EXPECT_EQ(m_out.str(), "rd\\x0Bjerk pos  = 305419896 (0x12345678)\n");
 }
 
 TEST_F(Console, ExecReportsEveryFailureAndGoesOn) {
     EXPECT_EQ(Velmo({"exec", "wr curvel 10 0", "hello", "wr tgvel 5"}), kExitFailed);
     EXPECT_EQ(m_out.str(),
               "wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
-              "curvel is read-only\n"
+              "column 4: curvel is read-only\n"
               "hello  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
-              "not a wr, rd, wt or LD line\n"
+              "column 1: not a wr, rd, wt or LD line\n"
               "wr tgvel 5  ok\n");
 }
 
@@ -88,11 +91,11 @@ TEST_F(Console, RunNamesTheLineOfEveryFailure) {
     EXPECT_EQ(Velmo({"run", path}), kExitFailed);
     EXPECT_EQ(m_out.str(), "2: wr maxvel 20000 1  ok\n" + path +
                                ":4: wr curvel 10 0  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
-                               "curvel is read-only\n"
+                               "column 4: curvel is read-only\n"
                                "5: rd maxvel 1  = 20000 (0x00004E20)\n" +
                                path +
                                ":6: rd nosuch  error 7 RC_BAD_ARGUMENT (the line was refused; nothing was sent): "
-                               "no parameter 'nosuch'\n"
+                               "column 4: no parameter 'nosuch'\n"
                                "4 lines sent, 2 failed\n");
 
     EXPECT_EQ(Velmo({"run", File("good.txt", "wr tgvel 1\nwr tgvel 2\n")}), kExitOk);

@@ -2,6 +2,9 @@
 #include "console_fixture.h"
 #include "trace.h"
 
+#include <regex>
+#include <sstream>
+
 namespace velmo::console {
 namespace {
 
@@ -31,6 +34,19 @@ TEST_F(Console, TraceDecodesEveryCallOfTheVerb) {
 
     EXPECT_EQ(Velmo({"exec", "wr tgpos 5000 1"}), kExitOk);
     EXPECT_EQ(m_err.str(), "");
+}
+
+TEST_F(Console, OnATerminalTheTraceTellsTheTimeBetweenCalls) {
+    EXPECT_EQ(VelmoWith({"exec", "--trace", "wr tgpos 5000 1", "rd tgpos 1"}, "", true), kExitOk);
+    std::istringstream lines(m_err.str());
+    const std::regex call(R"(trace: \+[0-9]+\.[0-9]{6} FT_[A-Za-z]+.*)");
+    size_t calls = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("trace:   ", 0) == 0) continue;  // the decoding of a call
+        EXPECT_TRUE(std::regex_match(line, call)) << line;
+        ++calls;
+    }
+    EXPECT_GT(calls, 4u) << m_err.str();
 }
 
 TEST_F(Console, TraceOfAShellCoversItsVerbsOnce) {

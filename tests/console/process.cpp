@@ -51,11 +51,25 @@ void Drain(int out, int err, std::string &outText, std::string &errText) {
     }
 }
 
-ProcessResult RunWithPipes(const std::vector<std::string> &args, const std::string &input, const char *outPath) {
+// The console on a pseudo-terminal (`in` and `out` are its master side), or
+// on pipes, with standard output into `outPath` instead when one is given.
+ChildProcess Start(const std::vector<std::string> &args, bool terminal, const char *outPath) {
+    ChildProcess child;
+    if (terminal) {
+        int master = -1;
+        winsize size = {};
+        size.ws_row = 24;
+        size.ws_col = 100;
+        child.pid = forkpty(&master, nullptr, nullptr, &size);
+        if (child.pid == 0) Exec(args);
+        child.in = dup(master);
+        child.out = master;
+        return child;
+    }
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
-    const pid_t pid = fork();
-    if (pid == 0) {
+    child.pid = fork();
+    if (child.pid == 0) {
         dup2(in[0], 0);
         if (outPath != nullptr) {
             const int fd = open(outPath, O_WRONLY);
@@ -70,124 +84,88 @@ ProcessResult RunWithPipes(const std::vector<std::string> &args, const std::stri
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    signal(SIGPIPE, SIG_IGN);
-    if (!input.empty() && write(in[1], input.data(), input.size()) < 0) std::abort();
-    close(in[1]);
+    child.in = in[1];
+    child.out = out[0];
+    child.err = err[0];
+    return child;
+}
+
+// Closes standard input, reads the rest of the output after `seen` and
+// waits for the end.
+ProcessResult Finish(ChildProcess &child, const std::string &seen) {
+    if (child.in >= 0) close(child.in);
+    child.in = -1;
     ProcessResult result;
-    Drain(out[0], err[0], result.out, result.err);
-    close(out[0]);
-    close(err[0]);
+    result.out = seen;
+    Drain(child.out, child.err, result.out, result.err);
+    for (int *fd : {&child.out, &child.err}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
     int raw = 0;
-    waitpid(pid, &raw, 0);
+    waitpid(child.pid, &raw, 0);
+    child.pid = -1;
     result.status = StatusOf(raw);
     return result;
+}
+
+ProcessResult RunOnce(const std::vector<std::string> &args, const std::string &input, bool terminal,
+                      const char *outPath) {
+    ChildProcess child = Start(args, terminal, outPath);
+    signal(SIGPIPE, SIG_IGN);
+    if (!input.empty() && write(child.in, input.data(), input.size()) < 0) std::abort();
+    return Finish(child, "");
 }
 
 }  // namespace
 
 ProcessResult RunVelmo(const std::vector<std::string> &args, const std::string &input) {
-    return RunWithPipes(args, input, nullptr);
+    return RunOnce(args, input, false, nullptr);
 }
 
 ProcessResult RunVelmoInto(const std::vector<std::string> &args, const std::string &path) {
-    return RunWithPipes(args, "", path.c_str());
+    return RunOnce(args, "", false, path.c_str());
 }
 
 ProcessResult RunVelmoOnTerminal(const std::vector<std::string> &args, const std::string &input) {
-    int master = -1;
-    winsize size = {};
-    size.ws_row = 24;
-    size.ws_col = 100;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid == 0) Exec(args);
-    if (!input.empty() && write(master, input.data(), input.size()) < 0) std::abort();
-    ProcessResult result;
-    Drain(master, -1, result.out, result.err);
-    close(master);
-    int raw = 0;
-    waitpid(pid, &raw, 0);
-    result.status = StatusOf(raw);
-    return result;
+    return RunOnce(args, input, true, nullptr);
 }
 
-RunningVelmo::RunningVelmo(const std::vector<std::string> &args, bool terminal) {
-    if (terminal) {
-        int master = -1;
-        winsize size = {};
-        size.ws_row = 24;
-        size.ws_col = 100;
-        m_pid = forkpty(&master, nullptr, nullptr, &size);
-        if (m_pid == 0) Exec(args);
-        m_in = dup(master);
-        m_out = master;
-        return;
-    }
-    int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
-    m_pid = fork();
-    if (m_pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-        Exec(args);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    m_in = in[1];
-    m_out = out[0];
-    m_err = err[0];
-}
+RunningVelmo::RunningVelmo(const std::vector<std::string> &args, bool terminal)
+    : m_child(Start(args, terminal, nullptr)) {}
 
 RunningVelmo::~RunningVelmo() {
-    if (m_in >= 0) close(m_in);
-    if (m_out >= 0) close(m_out);
-    if (m_err >= 0) close(m_err);
-    if (m_pid > 0) {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
+    for (int fd : {m_child.in, m_child.out, m_child.err})
+        if (fd >= 0) close(fd);
+    if (m_child.pid > 0) {
+        kill(m_child.pid, SIGKILL);
+        waitpid(m_child.pid, nullptr, 0);
     }
 }
 
 void RunningVelmo::Write(const std::string &text) {
-    if (write(m_in, text.data(), text.size()) < 0) std::abort();
+    if (write(m_child.in, text.data(), text.size()) < 0) std::abort();
 }
 
 bool RunningVelmo::ReadUntil(const std::string &text) {
     while (m_output.find(text) == std::string::npos) {
-        pollfd fd = {m_out, POLLIN, 0};
+        pollfd fd = {m_child.out, POLLIN, 0};
         if (poll(&fd, 1, 10000) <= 0) return false;
         char buffer[4096];
-        const ssize_t got = read(m_out, buffer, sizeof buffer);
+        const ssize_t got = read(m_child.out, buffer, sizeof buffer);
         if (got <= 0) return false;
         m_output.append(buffer, static_cast<size_t>(got));
     }
     return true;
 }
 
-void RunningVelmo::Signal(int signal) { kill(m_pid, signal); }
+void RunningVelmo::Signal(int signal) { kill(m_child.pid, signal); }
 
 void RunningVelmo::CloseOutput() {
-    close(m_out);
-    m_out = -1;
+    close(m_child.out);
+    m_child.out = -1;
 }
 
-ProcessResult RunningVelmo::Finish() {
-    if (m_in >= 0) close(m_in);
-    m_in = -1;
-    ProcessResult result;
-    result.out = m_output;
-    Drain(m_out, m_err, result.out, result.err);
-    for (int *fd : {&m_out, &m_err}) {
-        if (*fd >= 0) close(*fd);
-        *fd = -1;
-    }
-    int raw = 0;
-    waitpid(m_pid, &raw, 0);
-    m_pid = -1;
-    result.status = StatusOf(raw);
-    return result;
-}
+ProcessResult RunningVelmo::Finish() { return testing::Finish(m_child, m_output); }
 
 }  // namespace velmo::console::testing

@@ -23,6 +23,15 @@ ProcessResult RunVelmoInto(const std::vector<std::string> &args, const std::stri
 // terminal; `input` is typed into it.
 ProcessResult RunVelmoOnTerminal(const std::vector<std::string> &args, const std::string &input = "");
 
+// A started console: its process and the parent's ends of its standard
+// input, output and error (-1: none).
+struct ChildProcess {
+    int pid = -1;
+    int in = -1;
+    int out = -1;
+    int err = -1;
+};
+
 // A console started with standard input and output on pipes, for tests
 // that interrupt it while it runs.
 class RunningVelmo {
@@ -42,10 +51,7 @@ public:
     ProcessResult Finish();
 
 private:
-    int m_pid = -1;
-    int m_in = -1;
-    int m_out = -1;
-    int m_err = -1;
+    ChildProcess m_child;
     std::string m_output;
 };
 

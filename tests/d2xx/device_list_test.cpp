@@ -253,6 +253,17 @@ TEST_F(DeviceListTest, RemovedControllerFailsItsHandleThenTheHandleIsGone) {
     EXPECT_EQ(FT_Close(h), FT_INVALID_HANDLE);
 }
 
+TEST_F(DeviceListTest, RemovingAControllerBeforeOthersKeepsThem) {
+    const vc::DeviceId third = vc::AddController({"Third Controller", "VV000003", 0x0203});
+    vc::RemoveController(vc::DefaultController());
+    EXPECT_EQ(vc::Controllers(), (std::vector<vc::DeviceId>{second, third}));
+    EXPECT_EQ(ByIndex(0, FT_OPEN_BY_SERIAL_NUMBER), "VV000002");
+    EXPECT_EQ(ByIndex(1, FT_OPEN_BY_SERIAL_NUMBER), "VV000003");
+    FT_HANDLE h = nullptr;
+    ASSERT_EQ(FT_Open(1, &h), FT_OK);
+    EXPECT_EQ(FT_Close(h), FT_OK);
+}
+
 TEST_F(DeviceListTest, ResetAllClosesEveryHandle) {
     FT_HANDLE h = nullptr;
     ASSERT_EQ(FT_Open(0, &h), FT_OK);

@@ -34,6 +34,23 @@ TEST(BridgeLocation, WritesThePlaceAsHexDigits) {
     for (const LocationCase &c : cases) EXPECT_EQ(BridgeLocation(c.address), c.location) << c.name;
 }
 
+TEST(BridgePlace, SaysBusPortsAndInterfaceAsTheListShowsThem) {
+    BridgeAddress numbered;
+    numbered.bus = 2;
+    numbered.number = 7;
+    const struct {
+        const char *name;
+        BridgeAddress address;
+        const char *place;
+    } cases[] = {
+        {"root hub port", Place(1, {4}), "bus 1 port 4"},
+        {"behind a hub, channel B of two", Place(3, {2, 1}, 1, 2), "bus 3 port 2.1 interface B"},
+        {"a port above 15", Place(1, {17}), "bus 1 port 17"},
+        {"no port path", numbered, "bus 2 device 7"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(BridgePlace(c.address), c.place) << c.name;
+}
+
 TEST(BridgeLocation, PlacesThatDoNotFitAreMarkedAndStayApart) {
     const BridgeAddress highPort = Place(1, {17});
     const BridgeAddress otherHighPort = Place(1, {18});

@@ -10,12 +10,13 @@ rm -rf "$work"
 mkdir -p "$work"
 export VELMO_SIM="$work/sim.sock"
 unset VELMO_VIRTUAL
-"$velmo" sim --socket "$VELMO_SIM" >/dev/null &
+# Its messages go to a file, so that the output is the command's alone.
+"$velmo" sim --socket "$VELMO_SIM" >/dev/null 2>"$work/sim.log" &
 sim=$!
 trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT
 for _ in $(seq 200); do
   "$velmo" list 2>/dev/null | grep -q VV000001 && break
-  kill -0 "$sim" 2>/dev/null || { echo "with_sim.sh: velmo sim ended early" >&2; exit 1; }
+  kill -0 "$sim" 2>/dev/null || { echo "with_sim.sh: velmo sim ended early:" >&2; cat "$work/sim.log" >&2; exit 1; }
   sleep 0.05
 done
 "$@"

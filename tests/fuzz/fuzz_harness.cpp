@@ -3,11 +3,13 @@
 #include "default_controller.h"
 #include "velmo/protocol/event_areas.h"
 #include "velmo/protocol/frames.h"
+#include "velmo/language/checks.h"
 #include "velmo_virtual.h"
 #include "velmodll.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,6 +126,38 @@ void CheckEvent(const std::string &text, int32_t rc, const std::vector<vc::Frame
     }
 }
 
+// The language's own check must say what the export did: refuse exactly
+// the texts it refused, and place the reason inside the text.
+void CheckAgreement(TextExport which, const std::string &seen, int32_t rc, bool sentAnything) {
+    using namespace velmo::language;
+    Refusal why;
+    LineFacts facts;
+    bool accepted = false;
+    switch (which) {
+    case TextExport::Write: accepted = CheckLineAs(LineVerb::Write, seen.c_str(), facts, why); break;
+    case TextExport::Read: accepted = CheckLineAs(LineVerb::Read, seen.c_str(), facts, why); break;
+    case TextExport::Trigger: accepted = CheckLineAs(LineVerb::Trigger, seen.c_str(), facts, why); break;
+    case TextExport::Load: accepted = CheckLineAs(LineVerb::Load, seen.c_str(), facts, why); break;
+    case TextExport::Event: accepted = CheckEventProgram(seen.c_str(), why); break;
+    }
+    const bool refused = rc == RC_BAD_ARGUMENT;
+    if (accepted == refused) Fail(seen, "the language's check and the export disagree");
+    if (accepted) {
+        if (why.kind != RefusalKind::None) Fail(seen, "an accepted text with a reason");
+        return;
+    }
+    if (why.kind == RefusalKind::None) Fail(seen, "a refusal without a reason");
+    if (which == TextExport::Event && (why.kind == RefusalKind::PrefixNotAllowed) != sentAnything) {
+        Fail(seen, "a program refused while loading must be the one that sent frames");
+    }
+    if (why.offset < 0 || static_cast<size_t>(why.offset + why.length) > seen.size() || why.line < 1 ||
+        why.column < 1 || why.column > why.offset + 1) {
+        Fail(seen, "a reason placed outside the text");
+    }
+    char text[512];
+    if (DescribeRefusal(why, text, sizeof text) == 0 || std::strlen(text) == 0) Fail(seen, "a reason without words");
+}
+
 }  // namespace
 
 void RunOne(TextExport which, const uint8_t *data, size_t size) {
@@ -165,6 +199,7 @@ void RunOne(TextExport which, const uint8_t *data, size_t size) {
             Fail(seen, "a frame on an axis the text did not name");
         }
     }
+    CheckAgreement(which, seen, rc, !log.empty());
     if (which == TextExport::Event) {
         CheckEvent(seen, rc, frames);
     } else if (rc == RC_BAD_ARGUMENT && !log.empty()) {

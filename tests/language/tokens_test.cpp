@@ -61,6 +61,27 @@ TEST(TokenReader, MoreTellsWhetherTextFollows) {
     EXPECT_FALSE(reader.More());
 }
 
+TEST(TokenReader, KnowsWhereEachTokenBeginsAndCanPutOneBack) {
+    TokenReader reader("EV\t 0\n  ADD16");
+    struct Step {
+        const char *token;
+        size_t start;
+        int index;
+    } steps[] = {{"EV", 0, 0}, {"0", 4, 1}, {"ADD16", 8, 2}, {"", 13, 3}};
+    for (const Step &step : steps) {
+        ASSERT_TRUE(reader.Next());
+        EXPECT_STREQ(reader.token(), step.token);
+        EXPECT_EQ(reader.start(), step.start) << step.token;
+        EXPECT_EQ(reader.index(), step.index) << step.token;
+        if (step.index == 1) {
+            reader.Unread();
+            ASSERT_TRUE(reader.Next());
+            EXPECT_EQ(reader.start(), 4u);
+            EXPECT_EQ(reader.index(), 1);
+        }
+    }
+}
+
 TEST(ParseNumber, AcceptedSyntax) {
     struct Case {
         const char *token;

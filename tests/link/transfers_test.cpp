@@ -1,12 +1,7 @@
 // The send and reply reads under every device function: null handles, short
-// and failed transfers, channel flags, and the transfer notifications.
+// and failed transfers, channel flags. The transfer notifications:
+// notify_test.cpp.
 #include "link_fixture.h"
-
-#if !defined(_WIN32)
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace velmo::test {
 namespace {
@@ -148,116 +143,6 @@ TEST_F(LinkTest, ChannelFlagUsesItsLowestByte) {
         EXPECT_EQ(Writes(), std::vector<Bytes>{WordWrites(c.address, {0x1234})}) << "channel flag " << c.channel;
     }
 }
-
-#if !defined(_WIN32)
-// A pipe whose write end is the notification target. (Windows posts window
-// messages instead: tests/windows/notify_window_test.cpp.)
-class NotifyTest : public LinkTest {
-protected:
-    void SetUp() override {
-        LinkTest::SetUp();
-        ASSERT_EQ(pipe(m_fds), 0);
-        EXPECT_EQ(VELMO_SethWnd(VELMO_NOTIFY_FD(m_fds[1])), 1);
-        fcntl(m_fds[0], F_SETFL, fcntl(m_fds[0], F_GETFL) | O_NONBLOCK);
-    }
-    void TearDown() override {
-        LinkTest::TearDown();
-        close(m_fds[0]);
-        close(m_fds[1]);
-    }
-
-    struct Note {
-        uint32_t count, direction;
-        bool operator==(const Note &) const = default;
-    };
-    std::vector<Note> Notes() {
-        std::vector<Note> notes;
-        VELMO_NOTIFY_RECORD record;
-        while (read(m_fds[0], &record, sizeof record) == static_cast<ssize_t>(sizeof record)) {
-            EXPECT_EQ(record.message, 1034u);
-            notes.push_back({record.count, record.direction});
-        }
-        return notes;
-    }
-
-    int m_fds[2] = {-1, -1};
-};
-
-TEST_F(NotifyTest, EachCompletedTransferIsPostedWithCountAndDirection) {
-    uint16_t value = 1000;
-    ASSERT_EQ(VELMO_SetParam(m_handle, 2, 5, &value, ACCESS_16, 0), RC_OK);
-    // CD status read, the 15-byte frame, WS status read.
-    EXPECT_EQ(Notes(), (std::vector<Note>{{3, 256}, {2, 512}, {15, 256}, {3, 256}, {2, 512}}));
-
-    int32_t rc = 0;
-    VELMO_GetRom(m_handle, 5, &rc);
-    ASSERT_EQ(rc, RC_OK);
-    EXPECT_EQ(Notes(), (std::vector<Note>{{13, 256}, {2, 512}}));
-
-    // A 32-bit reply: its value as one 4-byte read, then the checksum word.
-    int32_t wide = 0;
-    ASSERT_EQ(VELMO_GetParam(m_handle, 0, 30, &wide, ACCESS_32, 0), RC_OK);
-    const std::vector<Note> notes = Notes();
-    ASSERT_GE(notes.size(), 4u);
-    EXPECT_EQ(std::vector<Note>(notes.end() - 4, notes.end()),
-              (std::vector<Note>{{3, 256}, {4, 512}, {3, 256}, {2, 512}}));
-}
-
-TEST_F(NotifyTest, FailedTransfersAndNullHandlesPostNothing) {
-    vc::InjectShortWrite(m_id, 4, 1);
-    EXPECT_EQ(VELMO_StartIFIFO(m_handle), RC_TRANSFER_FAILED);
-    EXPECT_EQ(VELMO_StartIFIFO(nullptr), RC_DEVICE_ERROR);
-    vc::InjectShortRead(m_id, 1, 1);
-    int32_t rc = 0;
-    VELMO_GetWordData(m_handle, 0, &rc);
-    ASSERT_EQ(rc, RC_TRANSFER_FAILED);
-    // Only the read command of the last call went out whole.
-    EXPECT_EQ(Notes(), (std::vector<Note>{{3, 256}}));
-}
-
-TEST_F(NotifyTest, FrameTakenFourBytesOfFifteenIsNotPosted) {
-    vc::InjectShortWrite(m_id, 4, vc::kForever);  // the 3-byte status reads pass whole
-    uint16_t value = 1000;
-    EXPECT_EQ(VELMO_SetParam(m_handle, 2, 5, &value, ACCESS_16, 0), RC_TRANSFER_FAILED);
-    const std::vector<vc::Transfer> writes = vc::Writes(Log());
-    ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(writes[1].arg1, 15u);
-    EXPECT_EQ(writes[1].done, 4u);
-    // Only the CD status read before the frame.
-    EXPECT_EQ(Notes(), (std::vector<Note>{{3, 256}, {2, 512}}));
-}
-
-TEST_F(NotifyTest, RefusedWriteCompleteInCountIsPosted) {
-    vc::InjectStatus(m_id, vc::Call::Write, FT_FAILED_TO_WRITE_DEVICE, 1, true);
-    EXPECT_EQ(VELMO_Reset(m_handle), RC_WRITE_FAILED);
-    EXPECT_EQ(Notes(), (std::vector<Note>{{4, 256}}));
-}
-
-TEST_F(NotifyTest, NullTargetSwitchesNotificationsOff) {
-    EXPECT_EQ(VELMO_SethWnd(nullptr), 1);
-    EXPECT_EQ(VELMO_Reset(m_handle), RC_OK);
-    EXPECT_TRUE(Notes().empty());
-}
-
-TEST_F(NotifyTest, FullPipeDropsRecordsWithoutBlocking) {
-    // Fill the pipe; the library made the write end non-blocking (checked
-    // first, so that a regression fails here rather than hangs below).
-    ASSERT_NE(fcntl(m_fds[1], F_GETFL) & O_NONBLOCK, 0);
-    const char filler[512] = {};
-    while (write(m_fds[1], filler, sizeof filler) > 0) {}
-    while (write(m_fds[1], filler, 1) > 0) {}
-    ASSERT_EQ(errno, EAGAIN);
-    uint16_t value = 7;
-    EXPECT_EQ(VELMO_SetParam(m_handle, 0, 5, &value, ACCESS_16, 0), RC_OK);
-    EXPECT_EQ(vc::GetParam(m_id, 0, 5), 7);
-}
-
-TEST_F(NotifyTest, ClosedReaderRaisesNoSignal) {
-    close(m_fds[0]);
-    EXPECT_EQ(VELMO_Reset(m_handle), RC_OK);
-    m_fds[0] = open("/dev/null", O_RDONLY);  // for TearDown
-}
-#endif
 
 }  // namespace
 }  // namespace velmo::test

@@ -63,7 +63,7 @@ TEST_F(LinkTest, WaitsTestTheFlagsOfTheirChannel) {
     const struct {
         const char *name;
         void (*arm)(vc::DeviceId, int channel);
-        int32_t (*wait)(FT_HANDLE, int channel);
+        decltype(&VELMO_WaitForWSISSAME) wait;
         int32_t onFaulty, onOther;
     } cases[] = {
         {"CD half full", [](vc::DeviceId id, int ch) { vc::StickCdHalfFull(id, ch, vc::kForever); },
@@ -95,9 +95,9 @@ TEST_F(LinkTest, WaitsTestTheFlagsOfTheirChannel) {
 }
 
 TEST_F(LinkTest, ShortStatusReadEndsEveryWaitAtOnce) {
-    int32_t (*const waits[])(FT_HANDLE, int) = {VELMO_WaitForCDFIFONotHalfFull, VELMO_WaitForRBFIFONotEmpty,
-                                                VELMO_WaitForRBFIFOHalfFull, VELMO_WaitForWSISSAME,
-                                                VELMO_WaitForRBFIFOEmpty};
+    decltype(&VELMO_WaitForWSISSAME)
+        const waits[] = {VELMO_WaitForCDFIFONotHalfFull, VELMO_WaitForRBFIFONotEmpty, VELMO_WaitForRBFIFOHalfFull,
+                         VELMO_WaitForWSISSAME, VELMO_WaitForRBFIFOEmpty};
     for (auto wait : waits) {
         vc::ClearLog(m_id);
         vc::InjectShortRead(m_id, 1, 1);
@@ -113,7 +113,7 @@ TEST_F(LinkTest, ShortStatusReadEndsEveryWaitAtOnce) {
 TEST_F(LinkTest, StatusReadRefusedByTheDriverReadsAsAllFlagsSet) {
     const struct {
         const char *name;
-        int32_t (*wait)(FT_HANDLE, int);
+        decltype(&VELMO_WaitForWSISSAME) wait;
         int32_t result;
         int reads;
     } cases[] = {

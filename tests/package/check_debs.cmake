@@ -58,7 +58,7 @@ set(libvelmodll-dev_holds
     "${lib}/pkgconfig/velmodll\\.pc$" "/usr/share/doc/libvelmodll-dev/examples/move_axis\\.c"
     "/usr/share/doc/libvelmodll-dev/parameters\\.txt" "/usr/share/doc/libvelmodll-dev/api/index\\.html$" ${docs})
 # The virtual controllers' C++ control API is no part of what hosts build on.
-set(libvelmodll-dev_lacks "^[^ ]*\\.so\\.1" "/bin/" "/udev/" "velmo_virtual" "velmo_d2xx_record")
+set(libvelmodll-dev_lacks "^[^ ]*\\.so\\.1" "/bin/" "/udev/" "velmo_virtual" "velmo_d2xx_record" "velmo_d2xx_listing")
 set(libvelmodll-dev_depends "libvelmodll1 (= ${VERSION})" "libvelmo-d2xx1 (= ${VERSION})")
 set(python3-velmo_holds "\\./usr/lib/python3/dist-packages/velmo/__init__\\.py$"
     "\\./usr/lib/python3/dist-packages/velmo/_tables\\.py$" ${docs})

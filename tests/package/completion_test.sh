@@ -14,17 +14,39 @@ touch moves.txt program.ev other.dat
 cases=(
     "velmo ''                  | list exec run event help |"
     "velmo e                   | exec event           | list run"
+    "velmo -                   | --help --version     | list"
     "velmo help ''             | list exec run event  |"
-    "velmo exec -              | -c -d                | list"
+    "velmo help -              | --help               |"
+    "velmo exec -              | -c -d --trace --help | list"
     "velmo exec -c ''          | 0 1                  | 2"
     "velmo exec -d ''          | 0                    | Velmo"
     "velmo exec --channel ''   | 0 1                  | 2"
+    "velmo exec 'rd pos' -     | -c -d                |"
     "velmo run --device ''     | 0                    | moves.txt"
     "velmo run m               | moves.txt            | program.ev"
     "velmo run -c 1 ''         | moves.txt program.ev other.dat |"
+    "velmo run moves.txt ''    |                      | moves.txt"
     "velmo event p             | program.ev           | moves.txt"
+    "velmo event program.ev '' | 0 1                  | moves.txt"
     "velmo exec m              |                      | moves.txt"
     "velmo list ''             |                      | moves.txt list"
+    "velmo flash ''            | id erase write       | moves.txt"
+    "velmo flash -d 0 w        | write                | id"
+    "velmo flash write ''      | moves.txt other.dat  | id"
+    "velmo flash id ''         |                      | moves.txt"
+    "velmo plot m              | moves.txt            |"
+    "velmo plot moves.txt -    | -o --from --to --axes |"
+    "velmo plot moves.txt -o o | other.dat            | moves.txt"
+    "velmo sim --log m         | moves.txt            |"
+    "velmo sim --con           | --controllers        |"
+    "velmo sim ''              |                      | moves.txt"
+    "velmo watch tgp           | tgpos tgp            | pos"
+    "velmo watch pos,cur       | pos,curvel           | curvel"
+    "velmo watch -i 100 pos '' | 0 7                  | pos"
+    "velmo wait st             | status               |"
+    "velmo wait -t 5 status '' | 0 7                  | status"
+    "velmo wait status 1 ''    |                      | 0 status"
+    "velmo params tgp          | tgpos tgp            |"
 )
 
 failures=0
@@ -37,6 +59,10 @@ run_cases() {  # run_cases LABEL
         COMPREPLY=()
         _velmo velmo "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2>/dev/null
         local got=" ${COMPREPLY[*]} "
+        # Each completion once (pos is both a name and its own alias).
+        local unique
+        unique=$(printf '%s\n' "${COMPREPLY[@]}" | sort | uniq -d)
+        [[ -z $unique ]] || { echo "$1: '$typed' offers twice: $unique"; failures=$((failures + 1)); }
         for word in $offered; do
             [[ $got == *" $word "* ]] || { echo "$1: '$typed' offers [${got}], not $word"; failures=$((failures + 1)); }
         done

@@ -84,21 +84,24 @@ TEST(SimulatorTable, SaysThatCtrlCSavesOnlyWhenThereIsAStateFile) {
     EXPECT_EQ(TableLines(views, 1, true, {})[0], "velmo sim: 1 controller(s), 1.0 s; Ctrl-C stops and saves");
 }
 
-TEST(SimulatorTable, IsRedrawnInPlaceAndClearedOnlyOnce) {
-    EXPECT_EQ(Repaint({"a", "bc"}),
-              "\x1b[H"
+TEST(SimulatorTable, IsRedrawnInPlaceOverTheLastFrame) {
+    EXPECT_EQ(Repaint({"a", "bc"}, 0),
+              "\r"
               "a\x1b[K\n"
               "bc\x1b[K\n"
               "\x1b[J");
+    EXPECT_EQ(Repaint({"a"}, 3), "\r\x1b[3Aa\x1b[K\n\x1b[J");
     std::ostringstream out;
     LiveDisplay display(out, TerminalKind::Live, false);
     display.Show(Views(1, 1), 0);
     const std::string first = out.str();
     display.Show(Views(1, 1), 0.25);
     const std::string second = out.str().substr(first.size());
-    EXPECT_EQ(first.rfind("\x1b[H\x1b[2J\x1b[H", 0), 0u);
-    EXPECT_EQ(second.find("\x1b[2J"), std::string::npos) << "no flicker: later frames draw over the last";
-    EXPECT_EQ(second.rfind("\x1b[Hvelmo sim: 1 controller(s), 0.2 s", 0), 0u) << second;
+    EXPECT_EQ(first.rfind("\rvelmo sim: 1 controller(s), 0.0 s", 0), 0u) << first;
+    EXPECT_EQ((first + second).find("\x1b[2J"), std::string::npos)
+        << "no flicker, and what stood above the table stays";
+    // One controller: the title, a blank line, its line, the column titles, 8 axes.
+    EXPECT_EQ(second.rfind("\r\x1b[12Avelmo sim: 1 controller(s), 0.2 s", 0), 0u) << second;
     display.Stopped();
     EXPECT_EQ(out.str().substr(out.str().size() - 19), "velmo sim: stopped\n");
 }

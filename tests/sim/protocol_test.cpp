@@ -82,7 +82,7 @@ TEST(SimProtocol, WriteRequestIsItsLengthKindAndBytes) {
 TEST(SimProtocol, RepliesRoundTrip) {
     Reply list;
     list.kind = Kind::List;
-    list.controllers = {{"Velmo Virtual Controller", "VV000001", 0x0101}, {"", "VV000002", 0x0102}};
+    list.controllers = {{"Velmo Virtual Controller", "VV000001", 0x0101, false}, {"", "VV000002", 0x0102, true}};
     Reply read;
     read.kind = Kind::Read;
     read.data = {1, 2, 3};
@@ -113,8 +113,20 @@ TEST(SimProtocol, RepliesRoundTrip) {
             EXPECT_EQ(got.controllers[i].description, sent.controllers[i].description);
             EXPECT_EQ(got.controllers[i].serial, sent.controllers[i].serial);
             EXPECT_EQ(got.controllers[i].location, sent.controllers[i].location);
+            EXPECT_EQ(got.controllers[i].inUse, sent.controllers[i].inUse);
         }
     }
+}
+
+// Version 2: each controller ends with whether a client holds it.
+TEST(SimProtocol, ListReplyIsStatusVersionAndControllers) {
+    Reply list;
+    list.kind = Kind::List;
+    list.controllers = {{"D", "S1", 0x0102, true}};
+    std::vector<uint8_t> bytes;
+    EncodeReply(list, bytes);
+    EXPECT_EQ(bytes,
+              (std::vector<uint8_t>{20, 0, 0, 0, 0x81, 0, 0, 0, 0, 2, 0, 0, 0, 1, 1, 'D', 2, 'S', '1', 2, 1, 0, 0, 1}));
 }
 
 TEST(SimProtocol, EveryShorterPrefixIsIncomplete) {
@@ -167,18 +179,20 @@ TEST(SimProtocol, BadRequestsAreRefused) {
 
 TEST(SimProtocol, BadRepliesAreRefused) {
     auto list = [](uint8_t count, std::vector<uint8_t> entries) {
-        std::vector<uint8_t> body{0x81, 0, 0, 0, 0, 1, 0, 0, 0, count};
+        std::vector<uint8_t> body{0x81, 0, 0, 0, 0, 2, 0, 0, 0, count};
         body.insert(body.end(), entries.begin(), entries.end());
         return Framed(body);
     };
     std::vector<uint8_t> longName{64};
     longName.resize(1 + 64, 'x');
-    longName.insert(longName.end(), {0, 1, 0, 0, 0});
+    longName.insert(longName.end(), {0, 1, 0, 0, 0, 0});
     const BadCase cases[] = {
         {"a request's kind", Framed({1, 0, 0, 0, 0})},
         {"no status", Framed({0x83})},
         {"more controllers than a simulator has", list(17, {})},
         {"a controller cut short", list(1, {3, 'a', 'b'})},
+        {"a controller without its in-use byte", list(1, {1, 'a', 1, 'b', 1, 0, 0, 0})},
+        {"in use neither 0 nor 1", list(1, {1, 'a', 1, 'b', 1, 0, 0, 0, 2})},
         {"a name of 64 bytes", list(1, longName)},
         {"write reply without its count", Framed({0x85, 0, 0, 0, 0})},
         {"status reply with a byte too many", Framed({0x86, 0, 0, 0, 0, 0})},

@@ -79,13 +79,18 @@ TempFolder::~TempFolder() {
     if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
 }
 
-Simulator::Simulator(const std::string &socket, const std::vector<std::string> &extra) {
+Simulator::Simulator(const std::string &socket, const std::vector<std::string> &extra, const std::string &output) {
     std::vector<std::string> args{"sim", "--socket", socket};
     args.insert(args.end(), extra.begin(), extra.end());
     m_pid = ::fork();
     if (m_pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
+        if (output.empty()) {
+            ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+        } else {
+            const int file = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(file, STDOUT_FILENO);
+            ::dup2(file, STDERR_FILENO);
+        }
         Exec(args, {});
     }
     // Starting takes a few milliseconds; ten seconds is the limit.

@@ -35,7 +35,8 @@ private:
 class Simulator {
 public:
     // Starts `velmo sim --socket SOCKET EXTRA...` and waits until it answers.
-    Simulator(const std::string &socket, const std::vector<std::string> &extra = {});
+    // Its standard output and error go to the file `output`, else nowhere.
+    Simulator(const std::string &socket, const std::vector<std::string> &extra = {}, const std::string &output = {});
     ~Simulator();
     Simulator(const Simulator &) = delete;
     Simulator &operator=(const Simulator &) = delete;

@@ -495,8 +495,10 @@ TEST(SimulatorOptions, BadOptionsAreRefused) {
 TEST(SimulatorList, ShowsTheSimulatorAndTheInProcessControllerOnlyWhenAskedFor) {
     TempFolder folder;
     const std::string socket = folder.Path() + "/sim.sock";
-    const std::string one = "0  Velmo Virtual Controller  VV000001\n";
-    const std::string two = one + "1  Velmo Virtual Controller  VV000002\n";
+    const std::string simulated = "  simulator  " + socket + "\n";
+    const std::string one = "0  Velmo Virtual Controller  VV000001  virtual  this process\n";
+    const std::string two =
+        "0  Velmo Virtual Controller  VV000001" + simulated + "1  Velmo Virtual Controller  VV000002" + simulated;
     struct Case {
         const char *name;
         bool simulator;
@@ -511,7 +513,7 @@ TEST(SimulatorList, ShowsTheSimulatorAndTheInProcessControllerOnlyWhenAskedFor) 
         {"simulator, then in-process",
          true,
          {{"VELMO_SIM", socket}, {"VELMO_VIRTUAL", "1"}},
-         two + "2  Velmo Virtual Controller  VV000001\n"},
+         two + "2  Velmo Virtual Controller  VV000001  virtual  this process\n"},
         {"simulator not looked for", true, {{"VELMO_SIM", ""}}, "no devices\n"},
     };
     for (const Case &c : cases) {

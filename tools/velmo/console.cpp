@@ -89,7 +89,7 @@ int CallVerb(const Verb &verb, const std::vector<std::string> &words, Streams &i
         return kExitUsage;
     }
     context.device = [&context, &device] { return device(context.options.device); };
-    TraceScope trace(context.options.trace, io.err);
+    TraceScope trace(context.options.trace, io.err, io.errTerminal);
     const int status = verb.run(context);
     // Output that could not be written outweighs a failed line; Ctrl-C stays Ctrl-C.
     return FlushOut(io) || status == kExitInterrupted ? status : kExitFailed;

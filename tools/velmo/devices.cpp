@@ -1,11 +1,13 @@
 #include "devices.h"
 
 #include "result_text.h"
+#include "velmo_d2xx_listing.h"
 #include "velmodll.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <sstream>
 
 namespace velmo::console {
 namespace {
@@ -30,7 +32,7 @@ bool IsIndex(const std::string &choice) {
 
 }  // namespace
 
-bool ListDevices(std::vector<DeviceEntry> &devices, std::ostream &err) {
+bool ListDevices(std::vector<DeviceEntry> &devices, std::vector<std::string> &problems, std::ostream &err) {
     DWORD count = 0;
     const int32_t rc = VELMO_ListDevices(&count, nullptr, FT_LIST_NUMBER_ONLY);
     if (rc != RC_OK) {
@@ -39,8 +41,23 @@ bool ListDevices(std::vector<DeviceEntry> &devices, std::ostream &err) {
     }
     devices.clear();
     for (int i = 0; i < static_cast<int>(count); ++i) {
-        devices.push_back({i, ListString(i, FT_OPEN_BY_DESCRIPTION), ListString(i, FT_OPEN_BY_SERIAL_NUMBER)});
+        DeviceEntry entry;
+        entry.index = i;
+        entry.description = ListString(i, FT_OPEN_BY_DESCRIPTION);
+        entry.serial = ListString(i, FT_OPEN_BY_SERIAL_NUMBER);
+        devices.push_back(std::move(entry));
     }
+    // What the driver knows beyond the list. It lists again, so a device
+    // that came or went in between is not marked.
+    const d2xx::Listing listing = d2xx::ListDevicesNow();
+    if (listing.devices.size() == devices.size()) {
+        for (size_t i = 0; i < devices.size(); ++i) {
+            devices[i].inUse = listing.devices[i].inUse;
+            devices[i].kind = listing.devices[i].kind;
+            devices[i].place = listing.devices[i].place;
+        }
+    }
+    problems = listing.problems;
     return true;
 }
 
@@ -54,9 +71,23 @@ FT_HANDLE OpenDevice(const std::string &choice, std::ostream &err) {
         rc = VELMO_OpenEx(description.data(), FT_OPEN_BY_DESCRIPTION, &handle);
     }
     if (rc != RC_OK || handle == nullptr) {
-        err << "velmo: cannot open device " << (choice.empty() ? "0" : "\"" + choice + "\"") << ": " << ResultText(rc)
-            << '\n';
-        if (rc == RC_NOT_OPENED) err << AccessHint();
+        std::vector<DeviceEntry> devices;
+        std::vector<std::string> problems;
+        std::ostringstream ignored;
+        ListDevices(devices, problems, ignored);
+        // Held elsewhere when every device the choice names is.
+        const int number = choice.empty() ? 0 : IsIndex(choice) ? std::stoi(choice) : -1;
+        bool chosen = false, held = true;
+        for (const DeviceEntry &d : devices) {
+            if (number >= 0 ? d.index != number : d.description != choice) continue;
+            chosen = true;
+            held = held && d.inUse;
+        }
+        const bool inUse = rc == RC_NOT_OPENED && chosen && held;
+        err << "velmo: cannot open device " << (choice.empty() ? "0" : "\"" + choice + "\"") << ": "
+            << (inUse ? "in use by another program" : ResultText(rc)) << '\n';
+        if (rc == RC_NOT_OPENED && !inUse) err << AccessHint();
+        for (const std::string &problem : problems) err << "velmo: " << problem << '\n';
         return nullptr;
     }
     VELMO_SetTimeouts(handle, kTimeoutMs, kTimeoutMs);

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "velmo/language/checks.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -40,7 +42,8 @@ const OptionRow kOptionRows[] = {
      "                        VV000001, VV000002, ...\n"},
     {kOptState, "state", 0, true,
      "      --state=FILE      keep the serial flash and the bridge EEPROM in FILE:\n"
-     "                        loaded at the start, saved at the stop\n"},
+     "                        loaded at the start, saved at the stop and locked\n"
+     "                        against a second simulator in between\n"},
     {kOptSocket, "socket", 0, true,
      "      --socket=PATH     where to serve; default $VELMO_SIM, else\n"
      "                        $XDG_RUNTIME_DIR/velmo-sim.sock, else a folder of this\n"
@@ -122,7 +125,7 @@ bool Store(const OptionRow &row, const std::string &text, Options &options, cons
         return true;
     };
     long number = 0;
-    long long wide = 0;
+    uint64_t wide = 0;
     switch (row.bit) {
     case kOptDevice:
         if (text.empty()) return refuse("needs a device index or description");
@@ -143,8 +146,10 @@ bool Store(const OptionRow &row, const std::string &text, Options &options, cons
         options.count = number;
         return true;
     case kOptMask:
-        if (ParseLanguageNumber(text, wide) != NumberParse::Ok) return refuse("takes a number such as 8 or 8h");
-        options.mask = static_cast<unsigned long long>(wide);
+        if (language::ReadNumber(text.c_str(), 64, wide) != language::NumberFit::Fits) {
+            return refuse("takes a number such as 8 or 8h");
+        }
+        options.mask = wide;
         options.maskGiven = true;
         return true;
     case kOptTimeout:
@@ -194,47 +199,6 @@ const OptionRow *FindLong(const std::string &name, const std::vector<const Optio
 }
 
 }  // namespace
-
-NumberParse ParseLanguageNumber(const std::string &text, long long &value) {
-    if (text.empty()) return NumberParse::NotANumber;
-    unsigned long long magnitude = 0;
-    const char last = text.back();
-    if (last == 'h' || last == 'H') {
-        if (text.size() < 2) return NumberParse::NotANumber;
-        for (size_t i = 0; i + 1 < text.size(); ++i) {
-            const char c = text[i];
-            int digit = 0;
-            if (c >= '0' && c <= '9') {
-                digit = c - '0';
-            } else if (c >= 'a' && c <= 'f') {
-                digit = c - 'a' + 10;
-            } else if (c >= 'A' && c <= 'F') {
-                digit = c - 'A' + 10;
-            } else {
-                return NumberParse::NotANumber;
-            }
-            magnitude = magnitude * 16 + static_cast<unsigned>(digit);
-        }
-        if (text.find_first_not_of('0') + 1 + 16 < text.size()) return NumberParse::TooWide;
-        value = static_cast<long long>(magnitude);
-        return NumberParse::Ok;
-    }
-    const bool negative = text[0] == '-';
-    const size_t first = negative ? 1 : 0;
-    if (first == text.size()) return NumberParse::NotANumber;
-    bool tooWide = false;
-    for (size_t i = first; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return NumberParse::NotANumber;
-        const unsigned digit = static_cast<unsigned>(text[i] - '0');
-        if (magnitude > (ULLONG_MAX - digit) / 10) tooWide = true;
-        magnitude = magnitude * 10 + digit;
-    }
-    if (tooWide || (negative && magnitude > static_cast<unsigned long long>(LLONG_MAX) + 1)) {
-        return NumberParse::TooWide;
-    }
-    value = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
-    return NumberParse::Ok;
-}
 
 bool ParseOptions(const std::string &verb, unsigned allowed, const std::vector<std::string> &words, Options &options,
                   std::ostream &err) {

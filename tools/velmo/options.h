@@ -61,13 +61,6 @@ struct Options {
 bool ParseOptions(const std::string &verb, unsigned allowed, const std::vector<std::string> &words, Options &options,
                   std::ostream &err);
 
-// A number as the text language writes it: decimal with an optional minus
-// sign, or hexadecimal digits with the suffix h or H. Decimal values run
-// from -2^63 to 2^64 - 1 (a 64-bit word read either way), hex values up to
-// 16 digits; the library would keep only the low 64 bits of a wider one.
-enum class NumberParse { Ok, NotANumber, TooWide };
-NumberParse ParseLanguageNumber(const std::string &text, long long &value);
-
 // The help lines of the options in `allowed`, for the verbs' help texts.
 std::string OptionHelp(unsigned allowed);
 

@@ -3,6 +3,7 @@
 #include "velmo/protocol/bus.h"
 #include "velmo_virtual.h"
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <ostream>
@@ -15,6 +16,8 @@ namespace {
 std::mutex g_mutex;
 std::ostream *g_stream = nullptr;
 bool g_active = false;
+bool g_stamps = false;
+std::chrono::steady_clock::time_point g_last;
 
 // Bytes of a read shown in full; longer replies are cut.
 constexpr size_t kShownBytes = 32;
@@ -130,9 +133,17 @@ std::string FrameLines(const d2xx::Transfer &transfer) {
 }
 
 void Sink(const d2xx::Transfer &transfer, void *) {
-    const std::string lines = TraceLines(transfer);
+    std::string lines = TraceLines(transfer);
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_stream != nullptr) *g_stream << lines << std::flush;
+    if (g_stream == nullptr) return;
+    if (g_stamps) {
+        const auto now = std::chrono::steady_clock::now();
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "+%.6f ", std::chrono::duration<double>(now - g_last).count());
+        g_last = now;
+        lines.insert(std::string("trace: ").size(), stamp);
+    }
+    *g_stream << lines << std::flush;
 }
 
 }  // namespace
@@ -164,12 +175,14 @@ std::string TraceLines(const d2xx::Transfer &transfer) {
     }
 }
 
-TraceScope::TraceScope(bool on, std::ostream &err) {
+TraceScope::TraceScope(bool on, std::ostream &err, bool stamps) {
     if (!on) return;
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_active) return;
     g_active = true;
     g_stream = &err;
+    g_stamps = stamps;
+    g_last = std::chrono::steady_clock::now();
     m_owner = true;
     d2xx::SetTraceSink(Sink, nullptr);
 }

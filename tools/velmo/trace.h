@@ -13,9 +13,11 @@ namespace velmo::console {
 
 // Traces the calls made while it lives, when `on`. Scopes may nest (a
 // traced shell running a traced verb): the outermost one owns the trace.
+// With `stamps` (standard error is a terminal), each call's first line
+// tells the seconds since the call before it, or since the trace began.
 class TraceScope {
 public:
-    TraceScope(bool on, std::ostream &err);
+    TraceScope(bool on, std::ostream &err, bool stamps);
     ~TraceScope();
     TraceScope(const TraceScope &) = delete;
     TraceScope &operator=(const TraceScope &) = delete;

@@ -189,12 +189,11 @@ VELMO_API int32_t VELMO_CALL VELMO_Purge(FT_HANDLE handle, ULONG mask);
  *  - a real bridge through the vendor's driver DLL (Windows): that
  *    driver's own defaults;
  *  - a controller of `velmo sim` or an in-process virtual controller:
- *    300 ms read (a write is taken whole at once); in real time a read
- *    returns what has arrived without waiting, and the simulator's socket
- *    gives up on a reply after 2 s.
- * Set them after every open: a read that misses its reply costs the read
- * time-out, and a bounded wait up to 300 such reads. The console sets
- * 1000/1000 ms.
+ *    300 ms read, which only a test's manual clock counts: in real time
+ *    a read returns at once with what has arrived, and a write is taken
+ *    whole at once; the simulator's socket gives up on a reply after 2 s.
+ * Set them after every open: each read that misses its reply costs the
+ * read time-out. The console sets 1000/1000 ms.
  * Returns RC_OK, or RC_DEVICE_ERROR for any failure. */
 VELMO_API int32_t VELMO_CALL VELMO_SetTimeouts(FT_HANDLE handle, ULONG readTimeout, ULONG writeTimeout);
 

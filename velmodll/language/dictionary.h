@@ -2,6 +2,8 @@
 // data, and the first-match lookup every name in the language goes through.
 #pragma once
 
+#include "velmo/language/param_names.h"
+
 #include <array>
 #include <cstdint>
 
@@ -15,8 +17,8 @@ struct ParamEntry {
     uint8_t gev;
 };
 
-constexpr int kLongNames = 82;
-constexpr int kParamEntries = 2 * kLongNames;  // entry 82 + i is the alias of entry i
+using language::kLongNames;
+using language::kParamEntries;
 
 extern const std::array<ParamEntry, kParamEntries> kDictionary;
 

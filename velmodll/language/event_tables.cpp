@@ -1,6 +1,7 @@
 #include "event_tables.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace velmo {
 namespace {
@@ -54,5 +55,10 @@ const EventCondition *FindCondition(const char *name) {
     }
     return nullptr;
 }
+
+int OperationCount() { return static_cast<int>(std::size(kOperations)); }
+const EventOperation &OperationAt(int i) { return kOperations[i]; }
+int ConditionCount() { return static_cast<int>(std::size(kConditions)); }
+const EventCondition &ConditionAt(int i) { return kConditions[i]; }
 
 }  // namespace velmo

@@ -34,6 +34,12 @@ const EventOperation *FindOperation(const char *name);
 // The condition called `name` exactly (without IF or @), or null.
 const EventCondition *FindCondition(const char *name);
 
+// The tables in their order, for the names a refusal offers.
+int OperationCount();
+const EventOperation &OperationAt(int i);
+int ConditionCount();
+const EventCondition &ConditionAt(int i);
+
 // The largest count a COPY takes.
 constexpr int kMaxCopyCount = 1024;
 

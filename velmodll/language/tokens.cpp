@@ -112,16 +112,53 @@ int32_t ReadDecimal(const char *token) {
     return static_cast<int32_t>(magnitude > INT32_MAX ? INT32_MAX : magnitude);
 }
 
+bool NumberFits(const char *token, int bits) {
+    size_t length = std::strlen(token);
+    if (HasHexSuffix(token, length)) {
+        --length;
+        size_t first = 0;
+        while (first < length && token[first] == '0') {
+            ++first;
+        }
+        return (length - first) * 4 <= static_cast<size_t>(bits);
+    }
+    const bool negative = token[0] == '-';
+    // The magnitude, exact up to 2^64 - 1.
+    uint64_t magnitude = 0;
+    for (size_t i = negative ? 1 : 0; i < length; ++i) {
+        const uint64_t digit = static_cast<uint64_t>(token[i] - '0');
+        if (magnitude > (UINT64_MAX - digit) / 10) {
+            return false;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    if (negative) {
+        return magnitude <= uint64_t{1} << (bits - 1);
+    }
+    return bits == 64 || magnitude <= (uint64_t{1} << bits) - 1;
+}
+
 TokenReader::TokenReader(const char *text) : m_text(text), m_length(std::strlen(text)) {}
 
 bool TokenReader::Next() {
-    const size_t end = NextToken(m_text, m_token, m_position);
+    m_previousPosition = m_position;
+    m_start = m_position;
+    while (IsSeparator(m_text[m_start])) {
+        ++m_start;
+    }
+    ++m_index;
+    const size_t end = NextToken(m_text, m_token, m_start);
     if (end == kTokenTooLong) {
         m_position = m_length;
         return false;
     }
     m_position = end;
     return true;
+}
+
+void TokenReader::Unread() {
+    m_position = m_previousPosition;
+    --m_index;
 }
 
 }  // namespace velmo

@@ -35,23 +35,38 @@ bool IsNumberToken(const char *token);
 // the first other character. Saturates at the int32 limits.
 int32_t ReadDecimal(const char *token);
 
-// A cursor over one line or program that reads token after token.
+// For a token ParseNumber accepts: whether its exact value fits `bits` bits
+// (16, 32 or 64) read signed or unsigned, -2^(bits-1) to 2^bits - 1. Hex
+// values carry no sign, so they fit up to 2^bits - 1.
+bool NumberFits(const char *token, int bits);
+
+// A cursor over one line or program that reads token after token and
+// knows where each one stands, for the reason of a refusal.
 class TokenReader {
 public:
     explicit TokenReader(const char *text);
 
-    // Reads the next token into token(); false when it was too long.
+    // Reads the next token into token(); false when it was too long (then
+    // token() is empty and start() is where the long token begins).
     bool Next();
+    // Puts the token just read back, so that Next reads it again.
+    void Unread();
     // More text follows the token just read (a trailing separator counts).
     bool More() const { return m_position < m_length; }
     const char *token() const { return m_token; }
-    size_t position() const { return m_position; }
-    void Rewind(size_t position) { m_position = position; }
+    const char *text() const { return m_text; }
+    // Where the token just read begins: the text's length for the empty token.
+    size_t start() const { return m_start; }
+    // Its index among the text's tokens, 0 first.
+    int index() const { return m_index; }
 
 private:
     const char *m_text;
     size_t m_length;
     size_t m_position = 0;
+    size_t m_start = 0;
+    int m_index = -1;
+    size_t m_previousPosition = 0;
     TokenBuffer m_token{};
 };
 

@@ -10,7 +10,9 @@
 
 namespace velmo {
 
-constexpr unsigned kLockSlotBits = 8;  // 256 locks, so few open handles share one
+// 1024 locks: two of 16 open handles share one in about one run of nine,
+// two of 8 in one of 37.
+constexpr unsigned kLockSlotBits = 10;
 constexpr unsigned kLockSlots = 1u << kLockSlotBits;
 
 // Held for the whole of an exported call on a device. An export that calls

@@ -6,6 +6,7 @@
 #include "usb/vendor_dll/vendor_record.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace velmo::vendor {
@@ -90,10 +91,15 @@ public:
                 location = 0;
             device.location = static_cast<uint32_t>(location);
             device.key = DeviceKey(device.serial, device.location);
+            char place[32];
+            std::snprintf(place, sizeof place, "location 0x%X", unsigned(device.location));
+            device.place = place;
             listed.push_back(std::move(device));
         }
         return listed;
     }
+
+    const char *DeviceKind() const override { return "USB bridge"; }
 
     // By serial number where the bridge has one, else by its location.
     FT_STATUS Open(const hub::ListedDevice &device, hub::OpenDevice *&opened) override {

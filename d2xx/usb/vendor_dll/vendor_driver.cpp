@@ -14,13 +14,9 @@ bool Bind(HMODULE module, const char *name, Fn &fn) {
     return fn != nullptr;
 }
 
-bool BindAll(HMODULE module, Driver &d) {
-    return Bind(module, "FT_Open", d.Open) && Bind(module, "FT_OpenEx", d.OpenEx) &&
-           Bind(module, "FT_ListDevices", d.ListDevices) && Bind(module, "FT_Close", d.Close) &&
-           Bind(module, "FT_Read", d.Read) && Bind(module, "FT_Write", d.Write) && Bind(module, "FT_Purge", d.Purge) &&
-           Bind(module, "FT_SetTimeouts", d.SetTimeouts) && Bind(module, "FT_ResetDevice", d.ResetDevice) &&
-           Bind(module, "FT_EE_Read", d.EeRead) && Bind(module, "FT_EE_Program", d.EeProgram);
-}
+#define VELMO_VENDOR_BIND(name, function) &&Bind(module, #function, d.name)
+bool BindAll(HMODULE module, Driver &d) { return true VELMO_D2XX_OPERATIONS(VELMO_VENDOR_BIND); }
+#undef VELMO_VENDOR_BIND
 
 }  // namespace
 

@@ -6,22 +6,32 @@
 
 #include "usb/vendor_dll/vendor_record.h"
 #include "velmo_d2xx.h"
+#include "velmo_d2xx_operations.h"
 
 namespace velmo::vendor {
 
-struct Driver {
-    FT_STATUS(FT_CALL *Open)(int, FT_HANDLE *);
-    FT_STATUS(FT_CALL *OpenEx)(PVOID, DWORD, FT_HANDLE *);
-    FT_STATUS(FT_CALL *ListDevices)(PVOID, PVOID, DWORD);
-    FT_STATUS(FT_CALL *Close)(FT_HANDLE);
-    FT_STATUS(FT_CALL *Read)(FT_HANDLE, LPVOID, DWORD, LPDWORD);
-    FT_STATUS(FT_CALL *Write)(FT_HANDLE, LPVOID, DWORD, LPDWORD);
-    FT_STATUS(FT_CALL *Purge)(FT_HANDLE, ULONG);
-    FT_STATUS(FT_CALL *SetTimeouts)(FT_HANDLE, ULONG, ULONG);
-    FT_STATUS(FT_CALL *ResetDevice)(FT_HANDLE);
-    FT_STATUS(FT_CALL *EeRead)(FT_HANDLE, VendorRecord *);
-    FT_STATUS(FT_CALL *EeProgram)(FT_HANDLE, VendorRecord *);
+// Our function's type, with the vendor's EEPROM record where ours takes
+// FT_PROGRAM_DATA.
+template <typename T>
+struct VendorArgument {
+    using type = T;
 };
+template <>
+struct VendorArgument<PFT_PROGRAM_DATA> {
+    using type = VendorRecord *;
+};
+template <typename F>
+struct VendorFunction;
+template <typename... Args>
+struct VendorFunction<FT_STATUS(FT_CALL *)(Args...)> {
+    using type = FT_STATUS(FT_CALL *)(typename VendorArgument<Args>::type...);
+};
+
+#define VELMO_VENDOR_ENTRY(name, function) VendorFunction<decltype(&::function)>::type name;
+struct Driver {
+    VELMO_D2XX_OPERATIONS(VELMO_VENDOR_ENTRY)
+};
+#undef VELMO_VENDOR_ENTRY
 
 // The driver with every function bound, or null while ftd2xx.dll cannot be
 // loaded or lacks one of them. Looked for again at each call until found,

@@ -1,4 +1,5 @@
-// One servo tick: the delay timer, then every axis, masters before followers.
+// One servo tick: the delay timer, then every axis, masters before followers;
+// and when a tick can change nothing.
 #include "machine.h"
 #include "param_addresses.h"
 
@@ -26,6 +27,13 @@ void Machine::Tick() {
         StepGear(axis);
         Publish(axis);
     }
+}
+
+bool Machine::Settled() const {
+    if (m_delayRunning) return false;
+    for (const Axis &a : m_axes)
+        if (a.drive != Drive::Idle && a.drive != Drive::Gear) return false;
+    return true;
 }
 
 }  // namespace velmo::vc

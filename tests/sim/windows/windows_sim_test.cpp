@@ -61,7 +61,8 @@ TEST_F(WindowsSimTest, StateCarriesFromOneConnectionToTheNext) {
 
 TEST_F(WindowsSimTest, TheConsoleSeesTheSameMachineFromOneRunToTheNext) {
     const VelmoRun list = RunVelmo({"list"});
-    EXPECT_EQ(list.text, "0  Velmo Virtual Controller  VV000001\n1  Velmo Virtual Controller  VV000002\n");
+    EXPECT_EQ(list.text, "0  Velmo Virtual Controller  VV000001  simulator  " + m_endpoint +
+                             "\n1  Velmo Virtual Controller  VV000002  simulator  " + m_endpoint + "\n");
     const VelmoRun written = RunVelmo({"exec", "-d", "1", "wr tgpos 20000 1"});
     ASSERT_EQ(written.status, 0u) << written.text;
     const VelmoRun read = RunVelmo({"exec", "-d", "1", "rd tgpos 1"});

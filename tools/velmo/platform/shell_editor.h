@@ -11,6 +11,9 @@
 
 namespace velmo::console {
 
+// What stands before the line being edited (a reason's caret lines up with it).
+constexpr char kShellPrompt[] = "velmo> ";
+
 class ShellEditor {
 public:
     // libedit works on the terminal itself; the plain reader reads io.inFd

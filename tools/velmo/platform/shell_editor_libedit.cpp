@@ -87,7 +87,7 @@ ShellEditor::~ShellEditor() {
 
 bool ShellEditor::Next(std::string &line) {
     for (;;) {
-        char *text = readline("velmo> ");
+        char *text = readline(kShellPrompt);
         if (text == nullptr) {
             // Ctrl-C at the prompt gives a fresh prompt; Ctrl-D ends.
             if (Interrupted()) {

@@ -23,7 +23,7 @@ ShellEditor::~ShellEditor() = default;
 bool ShellEditor::Next(std::string &line) {
     for (;;) {
         Streams &io = m_state->io;
-        io.out << "velmo> " << std::flush;
+        io.out << kShellPrompt << std::flush;
         switch (m_state->reader.Next(line)) {
         case LineReader::Result::Line: return true;
         case LineReader::Result::Interrupted:

@@ -98,8 +98,9 @@ std::vector<std::string> TableLines(const std::vector<ControllerView> &views, do
     return lines;
 }
 
-std::string Repaint(const std::vector<std::string> &lines) {
-    std::string text = "\x1b[H";
+std::string Repaint(const std::vector<std::string> &lines, size_t above) {
+    std::string text = "\r";
+    if (above > 0) text += "\x1b[" + std::to_string(above) + "A";
     for (const std::string &line : lines) text += line + "\x1b[K\n";
     return text + "\x1b[J";
 }
@@ -133,10 +134,9 @@ void LiveDisplay::Show(const std::vector<ControllerView> &views, double seconds)
     if (m_kind == TerminalKind::Live) {
         Screen screen;
         TerminalSize(screen);
-        // The screen is cleared once; later frames draw over the one before.
-        if (!m_cleared) m_out << "\x1b[H\x1b[2J";
-        m_cleared = true;
-        m_out << Repaint(TableLines(views, seconds, m_saves, screen)) << std::flush;
+        const std::vector<std::string> lines = TableLines(views, seconds, m_saves, screen);
+        m_out << Repaint(lines, m_drawn) << std::flush;
+        m_drawn = lines.size();
         return;
     }
     if (m_kind != TerminalKind::Plain) return;

@@ -21,9 +21,11 @@ namespace velmo::simulator {
 std::vector<std::string> TableLines(const std::vector<ControllerView> &views, double seconds, bool saves,
                                     const Screen &screen);
 
-// The bytes that draw `lines` over the table before: from the top left,
-// each line cleared to its end, the rest of the screen cleared below.
-std::string Repaint(const std::vector<std::string> &lines);
+// The bytes that draw `lines` over the `above` lines drawn before (the
+// cursor on the line below them): up to their first line, each line
+// cleared to its end, what is left below cleared. What the terminal showed
+// above the table (the line saying where the simulator serves) stays.
+std::string Repaint(const std::vector<std::string> &lines, size_t above);
 
 // One controller in a line of its own: the axes that are not all at 0.
 std::string PlainLine(const ControllerView &view);
@@ -44,7 +46,7 @@ private:
     std::ostream &m_out;
     TerminalKind m_kind;
     bool m_saves;
-    bool m_cleared = false;
+    size_t m_drawn = 0;                    // Live: the lines of the last frame
     std::vector<std::string> m_lastLines;  // Plain: what each controller's line said
     std::vector<double> m_lastTimes;
 };

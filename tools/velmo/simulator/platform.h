@@ -1,9 +1,12 @@
 // What the simulator's process needs of its platform besides sockets: the
-// stop signals, the terminal, its environment and replacing a file.
+// stop signals, the terminal, its environment and the state file's
+// temporary file, replacement and lock.
 #pragma once
 
 #include "sim/listener.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace velmo::simulator {
@@ -30,7 +33,32 @@ struct Screen {
 // when that cannot be told.
 void TerminalSize(Screen &screen);
 void SetEnvironment(const char *name, const char *value);
-// Renames `from` to `to`, over any file there; false with errno set.
-bool MoveOver(const std::string &from, const std::string &to);
+// Whether the folder of `path` takes a new file: one is made there and
+// removed again. False with `error` naming the folder and the reason.
+bool FolderTakesFiles(const std::string &path, std::string &error);
+// An exclusive lock on an existing file for as long as the object lives;
+// another process's Take on the same file fails at once.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+    // False with `error`; `held` tells whether another process holds it.
+    bool Take(const std::string &path, bool &held, std::string &error);
+
+    void Release();
+
+private:
+    intptr_t m_handle = -1;  // a file descriptor, or a Windows HANDLE
+};
+
+// Writes `bytes` into a new file of this process's own beside `path` (made
+// exclusively under a name of its own, so that no file or link that someone
+// else put there is followed), then renames it over `path`, so a crash
+// while saving leaves the old file whole. `lock` is a lock on `path`, held
+// until the file is replaced; Windows cannot rename over a file held open,
+// so there it ends just before.
+bool SaveOver(const std::string &path, std::span<const uint8_t> bytes, FileLock &lock, std::string &error);
 
 }  // namespace velmo::simulator

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <string>
 
 namespace velmo::simulator {
 namespace {
@@ -18,6 +19,37 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
     return TRUE;
 }
+
+std::string WindowsError(DWORD code) {
+    char text[256] = "";
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                   sizeof text, nullptr);
+    std::string message(text, n);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
+        message.pop_back();
+    return message.empty() ? "Windows error " + std::to_string(code) : message;
+}
+
+std::string FolderOf(const std::string &path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// PATH.N.tmp with a name of its own, made with CREATE_NEW, which never opens
+// a file or link that is already there.
+HANDLE MakeTemporary(const std::string &path, std::string &name) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++) + ".tmp";
+        const HANDLE file =
+            CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// Far past any state file's end: a lock there keeps the bytes readable.
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
 
 }  // namespace
 
@@ -49,10 +81,72 @@ void TerminalSize(Screen &screen) {
 // empty: look for no simulator) where the C runtime's copy would drop it.
 void SetEnvironment(const char *name, const char *value) { SetEnvironmentVariableA(name, value); }
 
-bool MoveOver(const std::string &from, const std::string &to) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) return true;
-    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
-    return false;
+bool FolderTakesFiles(const std::string &path, std::string &error) {
+    std::string name;
+    const HANDLE file = MakeTemporary(path, name);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = FolderOf(path) + ": " + WindowsError(GetLastError());
+        return false;
+    }
+    CloseHandle(file);
+    DeleteFileA(name.c_str());
+    return true;
+}
+
+bool SaveOver(const std::string &path, std::span<const uint8_t> bytes, FileLock &lock, std::string &error) {
+    std::string name;
+    const HANDLE file = MakeTemporary(path, name);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = FolderOf(path) + ": " + WindowsError(GetLastError());
+        return false;
+    }
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size() &&
+                    FlushFileBuffers(file);
+    const DWORD code = GetLastError();
+    CloseHandle(file);
+    if (!ok) {
+        error = name + ": " + WindowsError(code);
+        DeleteFileA(name.c_str());
+        return false;
+    }
+    lock.Release();
+    if (!MoveFileExA(name.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = path + ": " + WindowsError(GetLastError());
+        DeleteFileA(name.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The handle shares reading, writing and deleting, so that the file can be
+// read and, at the stop, replaced while the lock is held.
+bool FileLock::Take(const std::string &path, bool &held, std::string &error) {
+    held = false;
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = path + ": " + WindowsError(GetLastError());
+        return false;
+    }
+    OVERLAPPED at{};
+    at.OffsetHigh = kLockOffsetHigh;
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        const DWORD code = GetLastError();
+        held = code == ERROR_LOCK_VIOLATION;
+        error = path + ": " + WindowsError(code);
+        CloseHandle(file);
+        return false;
+    }
+    m_handle = reinterpret_cast<intptr_t>(file);
+    return true;
+}
+
+FileLock::~FileLock() { Release(); }
+
+void FileLock::Release() {
+    if (m_handle != -1) CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    m_handle = -1;
 }
 
 }  // namespace velmo::simulator

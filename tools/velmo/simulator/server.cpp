@@ -1,8 +1,27 @@
 #include "server.h"
 
+#include "velmo/protocol/bus.h"
+
 #include <algorithm>
 
 namespace velmo::simulator {
+namespace {
+
+// Where the piece of a write that starts at `from` ends: kTurnBytes on at
+// most, at the end of a bus command (a controller takes the commands of one
+// write whole), or the end of the bytes.
+uint32_t PieceEnd(const std::vector<uint8_t> &bytes, uint32_t from) {
+    uint32_t end = from;
+    while (end < bytes.size()) {
+        const BusCommandShape *shape = FindBusCommand(bytes[end]);
+        const uint32_t length = shape != nullptr ? uint32_t(shape->Bytes()) : 1;  // a stray byte alone
+        if (end + length - from > kTurnBytes && end > from) break;
+        end = std::min<uint32_t>(end + length, uint32_t(bytes.size()));
+    }
+    return end;
+}
+
+}  // namespace
 
 Server::~Server() { Stop(); }
 
@@ -18,29 +37,35 @@ bool Server::IsOpen(int index) const {
 }
 
 bool Server::Poll(int timeoutMs, SocketId wake) {
-    std::vector<sim::PollEntry> entries;
-    entries.push_back({m_listener.Socket()});
+    m_entries.clear();
+    m_entries.push_back({m_listener.Socket()});
+    bool ready = false;
     for (const auto &c : m_clients) {
         // A client that leaves its replies unread is not read from, so
         // that it cannot make the server hold an unbounded backlog.
-        entries.push_back({c->socket, !c->out.empty()});
+        m_entries.push_back({c->socket, !c->out.empty()});
+        ready = ready || Ready(*c);
     }
-    if (wake != kNoSocket) entries.push_back({wake});
-    if (!sim::PollSockets(entries, timeoutMs)) return false;
-    if (wake != kNoSocket && entries.back().readable) return false;
-    for (size_t i = 0; i < m_clients.size(); ++i) {
+    if (wake != kNoSocket) m_entries.push_back({wake});
+    // Work already here is served at once; the poll only takes in new bytes.
+    if (!sim::PollSockets(m_entries, ready ? 0 : timeoutMs)) return false;
+    if (wake != kNoSocket && m_entries.back().readable) return false;
+    const size_t count = m_clients.size();
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = (m_first + k) % count;
         Client &c = *m_clients[i];
-        const sim::PollEntry &e = entries[i + 1];
-        if (e.writable) {
-            Flush(c);
-            if (c.out.empty()) Process(c);
-        }
-        if (e.readable) Receive(c);
+        const sim::PollEntry &e = m_entries[i + 1];
+        if (e.writable) Flush(c);
+        if (e.readable && !c.ended) Receive(c);
+        if (!c.dead && c.out.empty()) Step(c);
     }
-    if (entries[0].readable) Accept();
+    m_first = count == 0 ? 0 : (m_first + 1) % count;
+    if (m_entries[0].readable) Accept();
     const auto now = std::chrono::steady_clock::now();
     for (auto &c : m_clients)
-        if (c->dead || (!c->admitted && now - c->accepted > kAdmissionTime)) Drop(*c);
+        if (c->dead || (c->ended && c->out.empty() && !Ready(*c)) ||
+            (!c->requested && now - c->accepted > kFirstRequestTime))
+            Drop(*c);
     std::erase_if(m_clients, [](const auto &c) { return c->socket == kNoSocket; });
     return true;
 }
@@ -48,7 +73,7 @@ bool Server::Poll(int timeoutMs, SocketId wake) {
 void Server::Accept() {
     for (SocketId s; (s = m_listener.Accept()) != kNoSocket;) {
         if (m_clients.size() >= kMaxClients) {
-            sim::CloseSocket(s);
+            TurnAway(s);
             continue;
         }
         auto client = std::make_unique<Client>();
@@ -59,16 +84,29 @@ void Server::Accept() {
     }
 }
 
+// The client learns why it is not served: its first reply, whatever it
+// asks, is a List reply with sim::kFullStatus. The reply is a few bytes on
+// a new connection, so it fits the socket's buffer at once.
+void Server::TurnAway(SocketId socket) {
+    sim::Reply reply;
+    reply.kind = sim::Kind::List;
+    reply.status = sim::kFullStatus;
+    std::vector<uint8_t> bytes;
+    sim::EncodeReply(reply, bytes);
+    size_t sent = 0;
+    sim::Send(socket, bytes.data(), bytes.size(), sent);
+    sim::CloseSocket(socket);
+}
+
 void Server::Receive(Client &client) {
     uint8_t chunk[16384];
     size_t n = 0;
     switch (sim::Receive(client.socket, chunk, sizeof chunk, n)) {
-    case sim::Io::Ended: client.dead = true; return;
+    case sim::Io::Ended: client.ended = true; return;
     case sim::Io::Again: return;
     case sim::Io::Done: break;
     }
     client.in.insert(client.in.end(), chunk, chunk + n);
-    Process(client);
 }
 
 // The first bytes of a connection that must prove itself: a connection
@@ -85,29 +123,40 @@ bool Server::Admit(Client &client) {
     return true;
 }
 
-// Serves the whole requests received, until the replies waiting to be sent
-// reach kBacklogBytes; the rest waits until the client has taken them.
-void Server::Process(Client &client) {
+bool Server::Ready(const Client &client) const {
+    if (client.dead || !client.out.empty()) return false;
+    if (client.serving) return true;
+    if (!client.admitted) return client.in.size() >= m_listener.AdmissionBytes();
+    // A whole message waits when its length says so (a bad one too: it is
+    // dropped at once).
+    if (client.in.size() < sim::kLengthBytes) return false;
+    uint32_t length = 0;
+    for (size_t i = 0; i < sim::kLengthBytes; ++i) length |= uint32_t(client.in[i]) << (8 * i);
+    return client.in.size() - sim::kLengthBytes >= length || length > sim::kMaxBody;
+}
+
+// A client's replies go out before its next request is taken, so what
+// waits to be sent stays within one reply.
+void Server::Step(Client &client) {
     if (!client.admitted && !Admit(client)) return;
-    for (;;) {
-        std::span<const uint8_t> rest(client.in);
-        size_t served = 0;
-        while (!client.dead && client.out.size() < kBacklogBytes) {
-            sim::Request request;
-            size_t used = 0;
-            const sim::Decoded decoded = sim::DecodeRequest(rest, request, used);
-            if (decoded == sim::Decoded::Bad) client.dead = true;
-            if (decoded != sim::Decoded::Complete) break;
-            rest = rest.subspan(used);
-            sim::Reply reply;
-            Serve(client, request, reply);
-            sim::EncodeReply(reply, client.out);
-            ++served;
-        }
-        client.in.erase(client.in.begin(), client.in.end() - std::ptrdiff_t(rest.size()));
-        Flush(client);
-        if (served == 0 || client.dead || !client.out.empty()) return;
+    if (!client.serving) {
+        size_t used = 0;
+        const sim::Decoded decoded = sim::DecodeRequest(client.in, client.request, used);
+        if (decoded == sim::Decoded::Bad) client.dead = true;
+        if (decoded != sim::Decoded::Complete) return;
+        client.in.erase(client.in.begin(), client.in.begin() + std::ptrdiff_t(used));
+        client.requested = true;
+        client.serving = true;
+        client.written = 0;
+        std::vector<uint8_t> room = std::move(client.reply.data);  // a Read's bytes keep their room
+        client.reply = sim::Reply{};
+        client.reply.data = std::move(room);
+        client.reply.data.clear();
     }
+    if (!Serve(client, client.request, client.reply)) return;
+    client.serving = false;
+    sim::EncodeReply(client.reply, client.out);
+    Flush(client);
 }
 
 void Server::Flush(Client &client) {
@@ -130,29 +179,30 @@ void Server::Drop(Client &client) {
 }
 // Runs one request on the client's controller through the FT_* function of
 // the same name, so the bytes and statuses are the virtual controller's.
-void Server::Serve(Client &client, sim::Request &request, sim::Reply &reply) {
+bool Server::Serve(Client &client, sim::Request &request, sim::Reply &reply) {
     using sim::Kind;
     reply.kind = request.kind;
     if (request.kind == Kind::List) {
         reply.controllers = m_controllers.List();
-        return;
+        for (size_t i = 0; i < reply.controllers.size(); ++i) reply.controllers[i].inUse = IsOpen(int(i));
+        return true;
     }
     if (request.kind == Kind::Open) {
         if (client.handle != nullptr) {
             reply.status = FT_DEVICE_NOT_OPENED;  // one controller per connection
-            return;
+            return true;
         }
         if (request.arg1 >= uint32_t(m_controllers.Count())) {
             reply.status = FT_DEVICE_NOT_FOUND;
-            return;
+            return true;
         }
         reply.status = m_controllers.Open(int(request.arg1), client.handle);
         if (reply.status == FT_OK) client.controller = int(request.arg1);
-        return;
+        return true;
     }
     if (client.handle == nullptr) {
         reply.status = FT_INVALID_HANDLE;
-        return;
+        return true;
     }
     DWORD done = 0;
     switch (request.kind) {
@@ -165,10 +215,15 @@ void Server::Serve(Client &client, sim::Request &request, sim::Reply &reply) {
         reply.status = FT_Read(client.handle, reply.data.data(), request.arg1, &done);
         reply.data.resize(std::min<size_t>(done, request.arg1));
         break;
-    case Kind::Write:
-        reply.status = FT_Write(client.handle, request.data.data(), DWORD(request.data.size()), &done);
-        reply.done = std::min<uint32_t>(uint32_t(done), uint32_t(request.data.size()));
+    case Kind::Write: {
+        const uint32_t size = uint32_t(request.data.size());
+        const uint32_t piece = PieceEnd(request.data, client.written) - client.written;
+        reply.status = FT_Write(client.handle, request.data.data() + client.written, piece, &done);
+        client.written += std::min<uint32_t>(uint32_t(done), piece);
+        reply.done = client.written;
+        if (reply.status == FT_OK && done == piece && client.written < size) return false;
         break;
+    }
     case Kind::Purge: reply.status = FT_Purge(client.handle, request.arg1); break;
     case Kind::SetTimeouts: reply.status = FT_SetTimeouts(client.handle, request.arg1, request.arg2); break;
     case Kind::ResetDevice: reply.status = FT_ResetDevice(client.handle); break;
@@ -182,6 +237,7 @@ void Server::Serve(Client &client, sim::Request &request, sim::Reply &reply) {
     case Kind::List:
     case Kind::Open: break;
     }
+    return true;
 }
 
 }  // namespace velmo::simulator

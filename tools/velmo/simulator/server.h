@@ -1,8 +1,12 @@
 // The simulator's socket server: a small poll loop over the listening
 // socket and its clients (sim/listener.h holds the platform's part). Each
-// client connection may hold one controller open; a connection that ends, or sends a message that can never be valid,
-// is dropped and its controller closed. Nothing a client sends can stop the
-// server or reach another client.
+// turn serves each client at most one request, or a piece of a long write,
+// starting one client further each turn, so that busy clients get even
+// shares. Each client connection may hold one controller open; a
+// connection that ends is served what it sent, one that sends a message
+// that can never be valid is not; then it is dropped and its controller
+// closed. Nothing a client sends can stop the server or reach another
+// client.
 #pragma once
 
 #include "controllers.h"
@@ -19,11 +23,17 @@ namespace velmo::simulator {
 using sim::kNoSocket;
 using sim::SocketId;
 
+// Clients served at once; a connection beyond them gets one reply of
+// status sim::kFullStatus and is closed.
 constexpr size_t kMaxClients = 64;
-// How long a new connection that must prove itself may take to do so;
-// one that holds a place without a proof is dropped after it.
-constexpr auto kAdmissionTime = std::chrono::seconds(2);
-constexpr size_t kBacklogBytes = size_t(1) << 20;
+// How long a new connection may take to send its first request (on Windows
+// its proof first): one that holds a place without asking anything is
+// dropped after it, so idle connections cannot keep clients out.
+constexpr auto kFirstRequestTime = std::chrono::seconds(2);
+// The most bytes of a write one turn passes to a controller: a client's
+// long writes take turns with the other clients' requests, as a bridge
+// moves them in packets, so that they slow no one else's exchange much.
+constexpr uint32_t kTurnBytes = 2048;
 
 class Server {
 public:
@@ -48,25 +58,39 @@ public:
 private:
     struct Client {
         SocketId socket = kNoSocket;
-        bool admitted = false;  // it has proved itself (Listener::Admit)
+        bool admitted = false;   // it has proved itself (Listener::Admit)
+        bool requested = false;  // it has sent a request
         std::chrono::steady_clock::time_point accepted;
         std::vector<uint8_t> in;
         std::vector<uint8_t> out;  // replies not yet taken by the client
         FT_HANDLE handle = nullptr;
         int controller = -1;
         bool dead = false;
+        bool ended = false;  // it sends no more: served what it sent, then dropped
+        // The request being served; a long write is served a piece per turn.
+        sim::Request request;
+        bool serving = false;
+        uint32_t written = 0;  // of the request's bytes, taken so far
+        sim::Reply reply;
     };
     void Accept();
+    void TurnAway(SocketId socket);
     void Receive(Client &client);
-    void Process(Client &client);
+    // One turn's work of the client: a piece of its write, or one request.
+    void Step(Client &client);
+    // Whether the client has work that waits for no more bytes from it.
+    bool Ready(const Client &client) const;
     bool Admit(Client &client);
-    void Serve(Client &client, sim::Request &request, sim::Reply &reply);
+    // False while the request needs more turns.
+    bool Serve(Client &client, sim::Request &request, sim::Reply &reply);
     void Flush(Client &client);
     void Drop(Client &client);
 
     Controllers &m_controllers;
     sim::Listener m_listener;
     std::vector<std::unique_ptr<Client>> m_clients;
+    std::vector<sim::PollEntry> m_entries;
+    size_t m_first = 0;  // the client served first in the next turn
 };
 
 }  // namespace velmo::simulator

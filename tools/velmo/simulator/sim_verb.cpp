@@ -22,6 +22,8 @@ const char *SimHelp() {
         "(TERM=dumb) a plain line per controller when it changes; otherwise it is\n"
         "quiet. SIGINT (Ctrl-C), SIGTERM or SIGHUP stops it (and saves the state\n"
         "with --state); on Windows Ctrl-C, Ctrl-Break or closing its console.\n"
+        "It says where it serves on standard error when it starts. A write error\n"
+        "of the log is told at once; it serves on, and its stop ends with status 1.\n"
         "\n"
         "The table's flags, a letter where the bit is set and a dot where not:\n" +
         FlagLegend();
@@ -57,7 +59,8 @@ int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
 
     Controllers controllers(options.controllers);
     std::string error;
-    if (!options.state.empty() && !LoadState(options.state, controllers, error)) {
+    StateFile state;
+    if (!options.state.empty() && !state.Open(options.state, controllers, error)) {
         err << "velmo sim: " << error << '\n';
         return 2;
     }
@@ -73,6 +76,9 @@ int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
         return 2;
     }
 
+    // On standard error, with the other messages: a simulator started with
+    // its output closed serves all the same.
+    err << "velmo sim: serving " << controllers.Count() << " controller(s) at " << options.socket << '\n' << std::flush;
     LiveDisplay display(out, OutputTerminal(), !options.state.empty());
     const auto start = Clock::now();
     // The log's time is the first controller's device time: the instant of
@@ -87,7 +93,7 @@ int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
             // Nobody reads the transfer logs here; keep them from growing.
             for (int i = 0; i < controllers.Count(); ++i) vc::ClearLog(controllers.Id(i));
             display.Show(Snapshots(controllers, server), std::chrono::duration<double>(now - start).count());
-            if (log.IsOpen()) log.Flush();
+            if (!log.Flush(error)) err << "velmo sim: " << error << '\n' << std::flush;
         }
         if (log.IsOpen() && now >= nextLog) {
             // Samples at fixed times; a late one is taken once, not caught up.
@@ -101,9 +107,9 @@ int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
     }
 
     server.Stop();
-    if (log.IsOpen()) log.Flush();
-    int status = 0;
-    if (!options.state.empty() && !SaveState(options.state, controllers, error)) {
+    if (!log.Flush(error)) err << "velmo sim: " << error << '\n';
+    int status = log.Failed() ? 1 : 0;
+    if (!options.state.empty() && !state.Save(controllers, error)) {
         err << "velmo sim: " << error << '\n';
         status = 1;
     }

@@ -38,27 +38,45 @@ ControllerView Snapshot(const Controllers &controllers, int index, bool open) {
     return view;
 }
 
+MotionLog::~MotionLog() {
+    if (m_file != nullptr) std::fclose(m_file);
+}
+
 bool MotionLog::Open(const std::string &path, const std::vector<ControllerView> &views, std::string &error) {
-    m_file.open(path, std::ios::trunc);
-    if (!m_file) {
+    m_file = std::fopen(path.c_str(), "w");
+    if (m_file == nullptr) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    m_file << "time s";
+    m_path = path;
+    std::fputs("time s", m_file);
     for (const ControllerView &v : views)
         for (int a = 0; a < vc::kAxes; ++a)
-            m_file << ',' << v.serial << " axis " << a << " pos," << v.serial << " axis " << a << " vel";
-    m_file << '\n';
+            std::fprintf(m_file, ",%s axis %d pos,%s axis %d vel", v.serial.c_str(), a, v.serial.c_str(), a);
+    std::fputc('\n', m_file);
     return true;
 }
 
 void MotionLog::Add(double seconds, const std::vector<ControllerView> &views) {
-    char time[32];
-    std::snprintf(time, sizeof time, "%.4f", seconds);
-    m_file << time;
+    std::fprintf(m_file, "%.4f", seconds);
     for (const ControllerView &v : views)
-        for (const AxisView &axis : v.axes) m_file << ',' << axis.position << ',' << axis.velocity;
-    m_file << '\n';
+        for (const AxisView &axis : v.axes) std::fprintf(m_file, ",%d,%d", int(axis.position), int(axis.velocity));
+    std::fputc('\n', m_file);
+    // A full buffer is written out on the way: keep the first error's cause.
+    if (m_code == 0 && std::ferror(m_file)) m_code = errno != 0 ? errno : EIO;
+}
+
+bool MotionLog::Flush(std::string &error) {
+    if (m_file == nullptr) return true;
+    errno = 0;
+    if (std::fflush(m_file) != 0 && m_code == 0) m_code = errno != 0 ? errno : EIO;
+    if (m_code == 0 && std::ferror(m_file)) m_code = EIO;
+    if (m_code == 0) return true;
+    error = m_path + ": " + std::strerror(m_code) + "; the log ends here";
+    std::fclose(m_file);
+    m_file = nullptr;
+    m_failed = true;
+    return false;
 }
 
 }  // namespace velmo::simulator

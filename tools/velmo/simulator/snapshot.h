@@ -5,7 +5,7 @@
 #include "controllers.h"
 
 #include <array>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,13 +35,25 @@ ControllerView Snapshot(const Controllers &controllers, int index, bool open);
 // "SERIAL axis N pos" and "SERIAL axis N vel".
 class MotionLog {
 public:
+    MotionLog() = default;
+    ~MotionLog();
+    MotionLog(const MotionLog &) = delete;
+    MotionLog &operator=(const MotionLog &) = delete;
+
     bool Open(const std::string &path, const std::vector<ControllerView> &views, std::string &error);
     void Add(double seconds, const std::vector<ControllerView> &views);
-    void Flush() { m_file.flush(); }
-    bool IsOpen() const { return m_file.is_open(); }
+    // Hands the rows so far to the file. At the first write error (a full
+    // disk): false with `error`, and the log is closed and takes no more.
+    bool Flush(std::string &error);
+    bool IsOpen() const { return m_file != nullptr; }
+    // A write error has cut the log short.
+    bool Failed() const { return m_failed; }
 
 private:
-    std::ofstream m_file;
+    std::FILE *m_file = nullptr;
+    std::string m_path;
+    int m_code = 0;  // errno of the first failed write
+    bool m_failed = false;
 };
 
 }  // namespace velmo::simulator

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -43,12 +44,9 @@ void WriteRecord(const Controllers &controllers, int index, FT_PROGRAM_DATA &rec
     FT_Close(handle);
 }
 
-}  // namespace
-
-bool LoadState(const std::string &path, Controllers &controllers, std::string &error) {
+bool ReadState(const std::string &path, Controllers &controllers, std::string &error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        if (errno == ENOENT) return true;
         error = path + ": " + std::strerror(errno);
         return false;
     }
@@ -88,7 +86,7 @@ bool LoadState(const std::string &path, Controllers &controllers, std::string &e
     return true;
 }
 
-bool SaveState(const std::string &path, const Controllers &controllers, std::string &error) {
+bool WriteState(const std::string &path, const Controllers &controllers, FileLock &lock, std::string &error) {
     std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
     PutU32(out, kVersion);
     PutU32(out, uint32_t(controllers.Count()));
@@ -102,23 +100,36 @@ bool SaveState(const std::string &path, const Controllers &controllers, std::str
         PutU32(out, vc::kFlashBytes);
         for (uint32_t a = 0; a < vc::kFlashBytes; ++a) out.push_back(vc::GetFlash(controllers.Id(i), a));
     }
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char *>(out.data()), std::streamsize(out.size()));
-        file.close();
-        if (!file) {
-            error = temporary + ": " + std::strerror(errno);
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (!MoveOver(temporary, path)) {
-        error = path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
+    return SaveOver(path, out, lock, error);
+}
+
+}  // namespace
+
+bool StateFile::Open(const std::string &path, Controllers &controllers, std::string &error) {
+    namespace fs = std::filesystem;
+    std::error_code code;
+    const fs::file_status status = fs::status(path, code);
+    if (fs::is_directory(status)) {
+        error = path + ": a folder, not a state file";
         return false;
     }
-    return true;
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = path + ": not a regular file";
+        return false;
+    }
+    if (!FolderTakesFiles(path, error)) return false;
+    if (!fs::exists(status) && !WriteState(path, controllers, m_lock, error)) return false;
+    bool held = false;
+    if (!m_lock.Take(path, held, error)) {
+        if (held) error = path + ": another simulator uses this state file";
+        return false;
+    }
+    m_path = path;
+    return ReadState(path, controllers, error);
+}
+
+bool StateFile::Save(const Controllers &controllers, std::string &error) {
+    return WriteState(m_path, controllers, m_lock, error);
 }
 
 }  // namespace velmo::simulator

@@ -1,9 +1,9 @@
 #include "lines.h"
 
 #include "dictionary_view.h"
-#include "explain.h"
+#include "refusal_report.h"
 #include "result_text.h"
-#include "text_line.h"
+#include "velmo/language/checks.h"
 #include "velmodll.h"
 
 #include <cstdio>
@@ -49,32 +49,50 @@ LineOutcome Failure(int32_t code, const std::string &why = "") {
     return {code, "error " + text + (why.empty() ? "" : ": " + why)};
 }
 
+LineOutcome Refused(const language::Refusal &why) {
+    LineOutcome outcome = Failure(RC_BAD_ARGUMENT, "column " + std::to_string(why.column) + ": " + ReasonText(why));
+    outcome.why = why;
+    return outcome;
+}
+
 }  // namespace
 
 LineOutcome ExecuteLine(FT_HANDLE handle, const std::string &line, int channel) {
-    const std::string refusal = ConsoleRefusal(line);
-    if (!refusal.empty()) return Failure(RC_BAD_ARGUMENT, refusal);
-    // The verb and the name, split at the library's separators only, so that
-    // a read is printed by the type of the parameter the library read.
-    const std::vector<std::string> tokens = Tokens(line);
-    const std::string name = TokenAt(tokens, 1);
+    const size_t nul = line.find('\0');
+    if (nul != std::string::npos) {
+        return Failure(RC_BAD_ARGUMENT, "the line holds a NUL byte at column " + std::to_string(nul + 1) +
+                                            "; the library would read it only up to there");
+    }
+    language::LineFacts facts;
+    language::Refusal why;
+    if (!language::CheckLine(line.c_str(), facts, why, language::ValueCheck::MustFit) &&
+        why.kind == language::RefusalKind::ValueTooWide) {
+        return Refused(why);
+    }
     int32_t code = RC_BAD_ARGUMENT;
-    switch (LineVerbOf(TokenAt(tokens, 0))) {
-    case LineVerb::Write: code = VELMO_WRParamStr(handle, line.c_str(), channel); break;
-    case LineVerb::Trigger: code = VELMO_WTParamStr(handle, line.c_str()); break;
-    case LineVerb::Load: code = VELMO_LDParamStr(handle, line.c_str(), channel); break;
-    case LineVerb::Read: {
+    switch (language::LineVerbOf(line.c_str())) {
+    case language::LineVerb::Write: code = VELMO_WRParamStr(handle, line.c_str(), channel); break;
+    case language::LineVerb::Trigger: code = VELMO_WTParamStr(handle, line.c_str()); break;
+    case language::LineVerb::Load: code = VELMO_LDParamStr(handle, line.c_str(), channel); break;
+    case language::LineVerb::Read: {
         int32_t value[2] = {0, 0};
         code = VELMO_RDParamStr(handle, line.c_str(), value, channel);
-        if (code == RC_OK) {
-            return {code, "= " + FormatValue(value, VELMO_GetParamType(name.c_str()))};
-        }
+        const int32_t type = facts.entry >= 0 ? language::ParamAt(facts.entry).type : VELMO_TYPE_UINT;
+        if (code == RC_OK) return {code, "= " + FormatValue(value, type)};
         break;
     }
-    case LineVerb::Unknown: break;
+    case language::LineVerb::None: break;  // no export takes it: refused as the library would
     }
     if (code == RC_OK) return {code, "ok"};
-    return Failure(code, code == RC_BAD_ARGUMENT ? ExplainRefusal(line) : "");
+    // The check read the line as the export did: its reason is the export's.
+    if (code == RC_BAD_ARGUMENT && why.kind != language::RefusalKind::None) return Refused(why);
+    return Failure(code);
+}
+
+bool IsBlankOrComment(const std::string &line) {
+    size_t first = 0;
+    while (first < line.size() && language::IsSeparator(line[first])) ++first;
+    return first == line.size() || line[first] == '#';
 }
 
 int32_t ReadParameter(FT_HANDLE handle, const ParamView &param, int axis, long long &value) {
@@ -102,8 +120,13 @@ int32_t ReadParameter(FT_HANDLE handle, const ParamView &param, int axis, long l
 std::string Printable(const std::string &line) {
     std::string text;
     for (const char c : line) {
-        if (c == '\0') {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) {
             text += "\\0";
+        } else if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
         } else {
             text += c;
         }

@@ -2,8 +2,11 @@
 #include "file_io.h"
 #include "input_file.h"
 #include "interrupt.h"
+#include "lines.h"
+#include "refusal_report.h"
 #include "result_text.h"
 #include "send_counter.h"
+#include "velmo/language/checks.h"
 #include "velmodll.h"
 #include "verbs.h"
 
@@ -61,7 +64,9 @@ const char kEventHelp[] =
     "COPY, LOGIC) passes that check and is refused only while the program is\n"
     "loaded: by then frames have gone out, the earlier program of that target\n"
     "is disabled (its enable word is 0) and the instructions before the\n"
-    "refused one are written. The console says which of the two happened.\n";
+    "refused one are written. The console says which of the two happened,\n"
+    "with FILE:LINE:COLUMN of the token and the library's reason; on a\n"
+    "terminal it shows the line with a caret under the token.\n";
 
 int EventVerb(Context &context) {
     Streams &io = context.io;
@@ -88,17 +93,26 @@ int EventVerb(Context &context) {
         io.out << input.name() << ": event program loaded on channel " << channel << '\n';
         return kExitOk;
     }
-    if (code == RC_BAD_ARGUMENT && sends == 0) {
-        io.out << input.name()
-               << ": error 7 RC_BAD_ARGUMENT (refused by the check before loading; nothing was sent): the program "
-                  "breaks the grammar\n";
-    } else if (code == RC_BAD_ARGUMENT) {
-        io.out << input.name() << ": error 7 RC_BAD_ARGUMENT (refused while loading, after " << sends
-               << " transfers): an operation its IF or @ prefix does not allow; the earlier program is disabled "
-                  "(enable word 0)\n";
-    } else {
+    if (code != RC_BAD_ARGUMENT) {
         io.out << input.name() << ": error " << ResultText(code)
                << ": loading stopped; the program may be disabled or incomplete\n";
+        return kExitFailed;
+    }
+    // The check reads the program as the export did: its reason is the export's.
+    language::Refusal why;
+    language::CheckEventProgram(program.c_str(), why);
+    const bool whileLoading = why.kind == language::RefusalKind::PrefixNotAllowed;
+    io.out << input.name() << ':' << why.line << ':' << why.column << ": error 7 RC_BAD_ARGUMENT ";
+    if (sends == 0) {
+        io.out << "(refused by the check before loading; nothing was sent): " << Printable(ReasonText(why)) << '\n';
+    } else {
+        io.out << "(refused while loading, after " << sends << " transfers): " << Printable(ReasonText(why))
+               << (whileLoading ? "; the earlier program is disabled (enable word 0)\n" : "\n");
+    }
+    if (io.outTerminal) {
+        std::string before;
+        const std::string source = LineAround(program, static_cast<size_t>(why.offset), before);
+        io.out << Printable(source) << '\n' << CaretLine(Printable(before), why.length) << '\n';
     }
     return kExitFailed;
 }

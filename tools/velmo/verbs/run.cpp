@@ -3,6 +3,7 @@
 #include "interrupt.h"
 #include "line_reader.h"
 #include "lines.h"
+#include "refusal_report.h"
 #include "velmodll.h"
 #include "verbs.h"
 
@@ -16,7 +17,8 @@ const char kRunHelp[] =
     "lines that hold only blanks, and lines whose first non-blank character is\n"
     "#, are skipped. Lines end at a line feed, a carriage return or both; a\n"
     "longer line than 4096 bytes ends the run. Each failure is printed with\n"
-    "FILE:LINE, and a summary ends the run. (The operator programs' command\n"
+    "FILE:LINE (a refused line with the column and reason, and on a terminal a\n"
+    "caret under the token), and a summary ends the run. (The operator programs' command\n"
     "files are a subset: wr lines only, no comments or blank lines.)\n"
     "\n"
     "Ctrl-C ends the run after the line in flight, with the summary and exit\n"
@@ -60,10 +62,15 @@ int RunVerb(Context &context) {
             ++sent;
             const LineOutcome outcome = ExecuteLine(handle, line, context.options.channel);
             if (outcome.code == RC_OK) {
-                io.out << number << ": " << Printable(line) << "  " << outcome.report << '\n';
+                io.out << number << ": " << Printable(line) << "  " << Printable(outcome.report) << '\n';
             } else {
                 ++failed;
-                io.out << input.name() << ':' << number << ": " << Printable(line) << "  " << outcome.report << '\n';
+                const std::string where = input.name() + ':' + std::to_string(number) + ": ";
+                io.out << where << Printable(line) << "  " << Printable(outcome.report) << '\n';
+                if (io.outTerminal && outcome.why.kind != language::RefusalKind::None) {
+                    const std::string before = line.substr(0, static_cast<size_t>(outcome.why.offset));
+                    io.out << CaretLine(where + Printable(before), outcome.why.length) << '\n';
+                }
             }
         }
         if (!FlushOut(io)) return kExitFailed;

@@ -3,6 +3,7 @@
 #include "interrupt.h"
 #include "line_reader.h"
 #include "lines.h"
+#include "refusal_report.h"
 #include "shell_editor.h"
 #include "velmodll.h"
 #include "verbs.h"
@@ -126,11 +127,16 @@ int ShellVerb(Context &context) {
                          ? CallVerb(*verb, std::vector<std::string>(words.begin() + 1, words.end()), io, session, true)
                          : kExitUsage;
         } else if (verb != nullptr) {
-            io.err << "velmo shell: " << first << " is not a verb of the session\n";
+            io.err << "velmo shell: " << Printable(first) << " is not a verb of the session\n";
             status = kExitUsage;
         } else {
             const LineOutcome outcome = ExecuteLine(handle, line, context.options.channel);
-            io.out << outcome.report << '\n';
+            // On a terminal the line stands after the prompt just above.
+            if (editor != nullptr && outcome.why.kind != language::RefusalKind::None) {
+                const std::string before = line.substr(0, static_cast<size_t>(outcome.why.offset));
+                io.out << CaretLine(kShellPrompt + before, outcome.why.length) << '\n';
+            }
+            io.out << Printable(outcome.report) << '\n';
             if (outcome.code != RC_OK) status = kExitFailed;
         }
         ClearInterrupt();

@@ -3,6 +3,7 @@
 #include "interrupt.h"
 #include "lines.h"
 #include "result_text.h"
+#include "velmo/language/checks.h"
 #include "velmodll.h"
 #include "verbs.h"
 #include "watch_format.h"
@@ -42,15 +43,14 @@ int WaitVerb(Context &context) {
     const int axis = axisText[0] - '0';
     const int bits = TypeBits(param->type);
     const unsigned long long all = bits == 64 ? ~0ULL : (1ULL << bits) - 1;
-    long long expectedValue = 0;
-    if (ParseLanguageNumber(options.operands[2], expectedValue) != NumberParse::Ok ||
-        (bits < 64 && (expectedValue < -(1LL << (bits - 1)) || expectedValue > static_cast<long long>(all)))) {
+    uint64_t expectedValue = 0;
+    if (language::ReadNumber(options.operands[2].c_str(), bits, expectedValue) != language::NumberFit::Fits) {
         io.err << "velmo wait: \"" << options.operands[2] << "\" is not a value of " << name << ", a "
                << TypeText(param->type) << " parameter\n";
         return kExitUsage;
     }
     const unsigned long long mask = (options.maskGiven ? options.mask : all) & all;
-    const unsigned long long expected = static_cast<unsigned long long>(expectedValue) & all;
+    const unsigned long long expected = expectedValue & all;
     if ((expected & ~mask) != 0) {
         io.err << "velmo wait: VALUE has bits outside the mask, so the condition can never be met\n";
         return kExitUsage;

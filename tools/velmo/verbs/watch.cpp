@@ -107,8 +107,9 @@ int WatchVerb(Context &context) {
         for (size_t i = 0; i < columns.size(); ++i) {
             const int32_t code = ReadParameter(handle, *columns[i].param, columns[i].axis, values[i]);
             if (code != RC_OK) {
-                if (drawn > 0) io.out << '\n';
-                io.out << "velmo watch: rd " << columns[i].param->name << ' ' << columns[i].axis << ": error "
+                // On standard error, so that the rows stay a clean CSV.
+                if (drawn > 0) io.out << '\n' << std::flush;
+                io.err << "velmo watch: rd " << columns[i].param->name << ' ' << columns[i].axis << ": error "
                        << ResultText(code) << '\n';
                 return kExitFailed;
             }
