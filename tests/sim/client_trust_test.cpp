@@ -1,10 +1,9 @@
 // Both ends of the socket: the client talks only to a simulator of its own
 // user in a folder nobody else can write to, a simulator that cannot take
-// a client says so, idle connections do not keep clients out, and a
-// controller that another program holds is named so.
+// a client says so, and idle connections do not keep clients out.
 #include "library_calls.h"
 #include "message_bytes.h"
-#include "sim_fixture.h"
+#include "simulator_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -188,21 +187,8 @@ TEST_F(ClientTrust, AServerOfAnotherUserIsToldNothing) {
 
 // ------------------------------------------------------------ the server's side
 
-class ServerLimits : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(m_folder.Path().empty());
-        ASSERT_TRUE(m_sim.Ready());
-    }
-    // What velmo list prints of the two controllers, the first one held or not.
-    std::string Listed(bool firstInUse) const {
-        return "0  Velmo Virtual Controller  VV000001  simulator  " + m_socket + (firstInUse ? "  in use" : "") +
-               "\n1  Velmo Virtual Controller  VV000002  simulator  " + m_socket + "\n";
-    }
-    TempFolder m_folder;
-    std::string m_socket = m_folder.Path() + "/sim.sock";
-    Simulator m_sim{m_socket, {"--controllers", "2"}};
-};
+// The simulator of two controllers that the shared scenarios use.
+class ServerLimits : public SimulatorTest {};
 
 TEST_F(ServerLimits, TheSocketHasTheModeTheManualGives) {
     struct stat info {};
@@ -262,26 +248,6 @@ TEST_F(ServerLimits, ConnectionsThatNeverAskAreDropped) {
     EXPECT_TRUE(closed) << "dropped after its time-out";
     EXPECT_EQ(RunVelmo({"list"}, {{"VELMO_SIM", m_socket}}).text, Listed(false));
     for (int fd : idle) ::close(fd);
-}
-
-// A controller that another client holds is marked in the list, and
-// opening it says so rather than hinting at the USB access rules.
-TEST_F(ServerLimits, AControllerHeldByAnotherProgramIsInUse) {
-    ::setenv("VELMO_SIM", m_socket.c_str(), 1);
-    FT_HANDLE held = OpenBySerial("VV000001");
-    const Output list = RunVelmo({"list"}, {{"VELMO_SIM", m_socket}});
-    EXPECT_EQ(list.text, Listed(true));
-    for (const std::vector<std::string> &args :
-         {std::vector<std::string>{"exec", "rd pos 0"}, {"exec", "-d", "0", "rd pos 0"}}) {
-        const Output exec = RunVelmo(args, {{"VELMO_SIM", m_socket}});
-        EXPECT_EQ(exec.status, 1);
-        EXPECT_EQ(exec.text.rfind("velmo: cannot open device ", 0), 0u) << exec.text;
-        EXPECT_NE(exec.text.find(": in use by another program\n"), std::string::npos) << exec.text;
-        EXPECT_EQ(exec.text.find("udev"), std::string::npos) << exec.text;
-    }
-    FT_Close(held);
-    EXPECT_EQ(RunVelmo({"list"}, {{"VELMO_SIM", m_socket}}).text, Listed(false));
-    ::setenv("VELMO_SIM", "", 1);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // The simulator's edges on Windows: the endpoint file's folder must be the
 // user's own, a client beyond the limit is told the simulator is full, a
-// controller another program holds is in use, a proven connection that
-// never asks loses its place, and the state file is checked and locked
-// before anything is served.
+// proven connection that never asks loses its place, and the state file is
+// checked and locked before anything is served.
 #include "../library_calls.h"
 #include "../message_bytes.h"
 #include "sim/endpoint.h"
 #include "sim/protocol.h"
-#include "sim_process.h"
+#include "../sim_process.h"
+
+#include <winsock2.h>  // before windows.h, which it brings
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 
 namespace velmo::simtest {
 namespace {
-
-void LookAt(const std::string &endpoint) { SetEnvironmentVariableA("VELMO_SIM", endpoint.c_str()); }
 
 // A loopback connection that has proved itself with the endpoint's key.
 class Proven {
@@ -73,8 +72,8 @@ protected:
     void TearDown() override { LookAt(""); }
 
     TempFolder m_folder;
-    std::string m_endpoint = m_folder.Path() + "\\sim.endpoint";
-    SimProcess m_sim{m_endpoint};
+    std::string m_endpoint = m_folder.Endpoint();
+    Simulator m_sim{m_endpoint};
     sim::Endpoint m_key;
 };
 
@@ -89,20 +88,9 @@ TEST_F(WindowsSimEdges, AClientBeyondTheLimitIsToldTheSimulatorIsFull) {
     Proven extra(m_key);
     EXPECT_EQ(extra.Take(64), (std::vector<uint8_t>{10, 0, 0, 0, 0x81, 5, 0, 0, 0, 2, 0, 0, 0, 0}));
     EXPECT_TRUE(extra.Closed());
-    const VelmoRun list = RunVelmo({"list"});
-    EXPECT_EQ(list.status, 0u);
+    const Output list = RunVelmo({"list"});
+    EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.text, "no devices\nvelmo: the simulator at " + m_endpoint + " is full\n");
-}
-
-TEST_F(WindowsSimEdges, AControllerHeldByAnotherProgramIsInUse) {
-    FT_HANDLE held = OpenBySerial("VV000001");
-    const std::string listed = "0  Velmo Virtual Controller  VV000001  simulator  " + m_endpoint;
-    EXPECT_EQ(RunVelmo({"list"}).text, listed + "  in use\n");
-    const VelmoRun exec = RunVelmo({"exec", "rd pos 0"});
-    EXPECT_EQ(exec.status, 1u);
-    EXPECT_EQ(exec.text, "velmo: cannot open device 0: in use by another program\n");
-    FT_Close(held);
-    EXPECT_EQ(RunVelmo({"list"}).text, listed + "\n");
 }
 
 TEST_F(WindowsSimEdges, AProvenConnectionThatNeverAsksLosesItsPlace) {
@@ -127,8 +115,8 @@ TEST_F(WindowsSimEdges, AFolderOfAnotherUserIsNotUsed) {
     LocalFree(system);
     // Wine, for one, gives every file the same owner.
     if (!set) GTEST_SKIP() << "this system keeps no other owner for the folder";
-    const VelmoRun list = RunVelmo({"list"});
-    EXPECT_EQ(list.status, 0u);
+    const Output list = RunVelmo({"list"});
+    EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.text.rfind("no devices\nvelmo: the simulator at " + m_endpoint + " is not used: its folder " +
                                   m_folder.Path() + " belongs to user ",
                               0),
@@ -138,25 +126,25 @@ TEST_F(WindowsSimEdges, AFolderOfAnotherUserIsNotUsed) {
 
 TEST(WindowsSimStateFile, IsCheckedAndLockedBeforeAnythingIsServed) {
     TempFolder folder;
-    const std::string endpoint = folder.Path() + "\\sim.endpoint";
-    const std::string other = folder.Path() + "\\other.endpoint";
-    const std::string state = folder.Path() + "\\machine.state";
-    const VelmoRun onFolder = RunVelmo({"sim", "--socket", other, "--state", folder.Path()});
-    EXPECT_EQ(onFolder.status, 2u);
+    const std::string endpoint = folder.Endpoint();
+    const std::string other = folder.File("other.endpoint");
+    const std::string state = folder.File("machine.state");
+    const Output onFolder = RunVelmo({"sim", "--socket", other, "--state", folder.Path()});
+    EXPECT_EQ(onFolder.status, 2);
     EXPECT_EQ(onFolder.text, "velmo sim: " + folder.Path() + ": a folder, not a state file\n");
     {
-        SimProcess first(endpoint, {"--state", state});
+        Simulator first(endpoint, {"--state", state});
         ASSERT_TRUE(first.Ready());
         char magic[8] = {};
         std::ifstream(state, std::ios::binary).read(magic, sizeof magic);
         EXPECT_EQ(std::string(magic, sizeof magic), "VELMOSIM") << "made at the start, and readable";
-        const VelmoRun second = RunVelmo({"sim", "--socket", other, "--state", state});
-        EXPECT_EQ(second.status, 2u);
+        const Output second = RunVelmo({"sim", "--socket", other, "--state", state});
+        EXPECT_EQ(second.status, 2);
         EXPECT_EQ(second.text, "velmo sim: " + state + ": another simulator uses this state file\n");
         EXPECT_EQ(GetFileAttributesA(other.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing was served";
         EXPECT_EQ(first.Stop(), 0);
     }
-    SimProcess next(endpoint, {"--state", state});
+    Simulator next(endpoint, {"--state", state});
     EXPECT_TRUE(next.Ready()) << "a stopped simulator lets go of it";
     EXPECT_EQ(next.Stop(), 0);
 }
