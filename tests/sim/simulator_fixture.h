@@ -2,7 +2,7 @@
 // private folder, and this process's FT_* functions pointed at it.
 #pragma once
 
-#include "sim_process.h"
+#include "simulator_process.h"
 
 #include <gtest/gtest.h>
 

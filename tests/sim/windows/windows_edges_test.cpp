@@ -6,7 +6,7 @@
 #include "../message_bytes.h"
 #include "sim/endpoint.h"
 #include "sim/protocol.h"
-#include "../sim_process.h"
+#include "../simulator_process.h"
 
 #include <winsock2.h>  // before windows.h, which it brings
 

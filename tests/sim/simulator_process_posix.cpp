@@ -1,5 +1,5 @@
 // The test-side simulator process on POSIX: fork and exec, signals.
-#include "sim_process.h"
+#include "simulator_process.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The test-side simulator process on Windows: started and ended through
 // the Windows API, its readiness probed over the endpoint file's key.
-#include "sim_process.h"
+#include "simulator_process.h"
 
 #include "sim/stream.h"
 

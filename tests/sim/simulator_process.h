@@ -1,8 +1,8 @@
 // A simulator process of its own for each test, on a private socket (on
 // Windows a private endpoint file), the console run as a program against
 // it, and a temporary folder to hold them: one set of names on both
-// systems, each system's part in sim_process_posix.cpp and
-// sim_process_windows.cpp.
+// systems, each system's part in simulator_process_posix.cpp and
+// simulator_process_windows.cpp.
 #pragma once
 
 #include <string>
