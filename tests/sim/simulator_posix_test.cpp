@@ -1,9 +1,7 @@
 // `velmo sim` on POSIX: what a Unix socket, fork and signals let a test
 // do that the shared scenarios (simulator_test.cpp) cannot: a client
-// process killed mid-exchange, raw clients on the socket, every stop
-// signal, and the motion log.
+// process killed mid-exchange, every stop signal, and the motion log.
 #include "library_calls.h"
-#include "message_bytes.h"
 #include "motion_record.h"
 #include "sim/protocol.h"
 #include "simulator_fixture.h"
@@ -19,8 +17,6 @@
 #include <fstream>
 #include <iterator>
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,111 +55,6 @@ TEST_F(SimulatorTest, AClientKilledMidExchangeFreesItsController) {
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(WriteAndRead(handle, 4321), 4321);
     FT_Close(handle);
-}
-
-// ------------------------------------------------------------ raw clients
-
-int ConnectRaw(const std::string &socket) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
-    return fd;
-}
-
-// The bytes the server sends until it closes the connection (or 2 s pass).
-std::vector<uint8_t> ReceiveUntilClosed(int fd, bool &closed) {
-    std::vector<uint8_t> bytes;
-    closed = false;
-    pollfd p{fd, POLLIN, 0};
-    uint8_t chunk[4096];
-    while (::poll(&p, 1, 2000) == 1) {
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n <= 0) {
-            closed = true;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    return bytes;
-}
-
-std::vector<uint8_t> Framed(std::vector<uint8_t> body) {
-    std::vector<uint8_t> bytes(sim::kLengthBytes + body.size());
-    for (size_t i = 0; i < sim::kLengthBytes; ++i) bytes[i] = uint8_t(body.size() >> (8 * i));
-    std::copy(body.begin(), body.end(), bytes.begin() + std::ptrdiff_t(sim::kLengthBytes));
-    return bytes;
-}
-
-TEST_F(SimulatorTest, BadMessagesDropOnlyTheirOwnConnection) {
-    struct Case {
-        const char *name;
-        std::vector<uint8_t> bytes;
-        bool dropped;          // the server closes the connection
-        size_t repliesBefore;  // whole replies sent first
-    };
-    const std::string text = "hello simulator\n";
-    const Case cases[] = {
-        {"text", std::vector<uint8_t>(text.begin(), text.end()), true, 0},
-        {"zero length", {0, 0, 0, 0}, true, 0},
-        {"oversized length", {0xFF, 0xFF, 0xFF, 0x7F, 5}, true, 0},
-        {"unknown kind", Framed({0x33, 1, 2}), true, 0},
-        {"a reply sent as a request", Framed({0x81, 0, 0, 0, 0}), true, 0},
-        {"open with a short index", Framed({2, 0, 0}), true, 0},
-        {"open, then garbage", Joined(Encoded(sim::Kind::Open, 1), {9, 9, 9, 9, 9}), true, 1},
-        {"a write cut short, the client gone", {0x10, 0, 0, 0, 5, 0x64, 0x80}, false, 0},
-        {"a length cut short, the client gone", {0x10, 0}, false, 0},
-    };
-    FT_HANDLE keeper = OpenBySerial("VV000001");
-    int32_t value = 100;
-    for (const Case &c : cases) {
-        const int fd = ConnectRaw(m_socket);
-        ASSERT_EQ(::send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL), ssize_t(c.bytes.size())) << c.name;
-        if (c.dropped) {
-            bool closed = false;
-            std::vector<uint8_t> replies = ReceiveUntilClosed(fd, closed);
-            EXPECT_TRUE(closed) << c.name;
-            size_t count = 0;
-            sim::Reply reply;
-            for (size_t used = 0; sim::DecodeReply(replies, reply, used) == sim::Decoded::Complete; ++count)
-                replies.erase(replies.begin(), replies.begin() + std::ptrdiff_t(used));
-            EXPECT_EQ(count, c.repliesBefore) << c.name;
-            EXPECT_TRUE(replies.empty()) << c.name;
-        }
-        ::close(fd);
-        EXPECT_EQ(WriteAndRead(keeper, ++value), value) << "after " << c.name;
-    }
-    // The controller opened and dropped by "open, then garbage" is free.
-    FT_HANDLE second = OpenBySerial("VV000002");
-    EXPECT_EQ(WriteAndRead(second, 9), 9);
-    FT_Close(second);
-    FT_Close(keeper);
-}
-
-TEST_F(SimulatorTest, RequestsWithoutAnOpenControllerGetInvalidHandle) {
-    const int fd = ConnectRaw(m_socket);
-    std::vector<uint8_t> bytes = Joined(Encoded(sim::Kind::Read, 4), Encoded(sim::Kind::Open, 7));
-    bytes = Joined(bytes, Encoded(sim::Kind::Close));
-    ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
-    ::shutdown(fd, SHUT_WR);
-    bool closed = false;
-    std::vector<uint8_t> replies = ReceiveUntilClosed(fd, closed);
-    ::close(fd);
-    const std::pair<sim::Kind, FT_STATUS> expected[] = {{sim::Kind::Read, FT_INVALID_HANDLE},
-                                                        {sim::Kind::Open, FT_DEVICE_NOT_FOUND},
-                                                        {sim::Kind::Close, FT_INVALID_HANDLE}};
-    std::span<const uint8_t> rest(replies);
-    for (const auto &[kind, status] : expected) {
-        sim::Reply reply;
-        size_t used = 0;
-        ASSERT_EQ(sim::DecodeReply(rest, reply, used), sim::Decoded::Complete) << int(kind);
-        EXPECT_EQ(reply.kind, kind);
-        EXPECT_EQ(reply.status, status) << int(kind);
-        EXPECT_TRUE(reply.data.empty());
-        rest = rest.subspan(used);
-    }
-    EXPECT_TRUE(rest.empty());
 }
 
 // ------------------------------------------------------------ state file

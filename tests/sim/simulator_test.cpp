@@ -3,6 +3,8 @@
 // FT_* functions, the library, or the console program. What only one
 // system can do is in simulator_posix_test.cpp and windows/.
 #include "library_calls.h"
+#include "message_bytes.h"
+#include "raw_client.h"
 #include "sim/connection.h"
 #include "sim/protocol.h"
 #include "simulator_fixture.h"
@@ -129,6 +131,159 @@ TEST_F(SimulatorTest, TwoThreadsExchangeWithTwoControllersAtOnce) {
     EXPECT_EQ(wrong[0], 0);
     EXPECT_EQ(wrong[1], 0);
     for (FT_HANDLE h : handles) FT_Close(h);
+}
+
+// ------------------------------------------------------------ its places
+
+// 64 clients that asked something keep their places; the 65th is answered
+// at once with a List reply of status FT_INSUFFICIENT_RESOURCES and closed,
+// and the console names the simulator as full.
+TEST_F(SimulatorTest, AClientBeyondTheLimitIsToldTheSimulatorIsFull) {
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int i = 0; i < 64; ++i) {
+        held.push_back(std::make_unique<RawClient>(m_socket));
+        held.back()->Prove();
+        held.back()->Send(Encoded(sim::Kind::List));
+        ASSERT_EQ(held.back()->Take(kGreetingBytes + 15).size(), kGreetingBytes + 15) << "client " << i << " is served";
+    }
+    RawClient extra(m_socket);
+    extra.Prove();
+    bool closed = false;
+    EXPECT_EQ(extra.UntilClosed(closed), (std::vector<uint8_t>{10, 0, 0, 0, 0x81, 5, 0, 0, 0, 2, 0, 0, 0, 0}));
+    EXPECT_TRUE(closed);
+
+    const Output list = RunVelmo({"list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.text, "no devices\nvelmo: the simulator at " + m_socket + " is full\n");
+    const Output exec = RunVelmo({"exec", "rd pos 0"});
+    EXPECT_EQ(exec.status, 1);
+    EXPECT_EQ(exec.text, "velmo: cannot open device 0: 6 RC_NOT_FOUND (no such device)\nvelmo: the simulator at " +
+                             m_socket + " is full\n");
+
+    held.pop_back();
+    bool freed = false;
+    for (int attempt = 0; attempt < 100 && !freed; ++attempt) {
+        freed = RunVelmo({"list"}).text.find("VV000002") != std::string::npos;
+        if (!freed) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(freed) << "a place that is given up serves the next client";
+}
+
+TEST_F(SimulatorTest, AClientThatVanishesMidRequestFreesItsController) {
+    RawClient raw(m_socket);
+    // Admitted, the controller opened, a write cut short: then it is gone.
+    raw.Prove();
+    raw.Send(Encoded(sim::Kind::Open, 0));
+    ASSERT_EQ(raw.Take(kGreetingBytes + sim::kLengthBytes + 5).size(), kGreetingBytes + sim::kLengthBytes + 5);
+    OpenBySerial("VV000001", FT_DEVICE_NOT_OPENED);
+    raw.Send({0x10, 0, 0, 0, 5, 0x64});
+    raw.Vanish();
+    // The simulator notices the ended connection at its next poll.
+    FT_HANDLE handle = nullptr;
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (FT_OpenEx(const_cast<char *>("VV000001"), FT_OPEN_BY_SERIAL_NUMBER, &handle) != FT_OK &&
+           Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(WriteAndRead(handle, 4321), 4321);
+    FT_Close(handle);
+}
+
+// ------------------------------------------------------------ raw clients
+
+// The whole replies at the front of `bytes`; the rest is left there.
+std::vector<sim::Reply> Replies(std::vector<uint8_t> &bytes) {
+    std::vector<sim::Reply> replies;
+    sim::Reply reply;
+    for (size_t used = 0; sim::DecodeReply(bytes, reply, used) == sim::Decoded::Complete;) {
+        replies.push_back(reply);
+        bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(used));
+    }
+    return replies;
+}
+
+std::vector<uint8_t> Framed(std::vector<uint8_t> body) {
+    std::vector<uint8_t> bytes(sim::kLengthBytes + body.size());
+    for (size_t i = 0; i < sim::kLengthBytes; ++i) bytes[i] = uint8_t(body.size() >> (8 * i));
+    std::copy(body.begin(), body.end(), bytes.begin() + std::ptrdiff_t(sim::kLengthBytes));
+    return bytes;
+}
+
+TEST_F(SimulatorTest, BadMessagesDropOnlyTheirOwnConnection) {
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> bytes;
+        bool dropped;          // the server closes the connection
+        size_t repliesBefore;  // whole replies sent first
+    };
+    const std::string text = "hello simulator\n";
+    const Case cases[] = {
+        {"text", std::vector<uint8_t>(text.begin(), text.end()), true, 0},
+        {"zero length", {0, 0, 0, 0}, true, 0},
+        {"oversized length", {0xFF, 0xFF, 0xFF, 0x7F, 5}, true, 0},
+        {"unknown kind", Framed({0x33, 1, 2}), true, 0},
+        {"a reply sent as a request", Framed({0x81, 0, 0, 0, 0}), true, 0},
+        {"open with a short index", Framed({2, 0, 0}), true, 0},
+        {"open, then garbage", Joined(Encoded(sim::Kind::Open, 1), {9, 9, 9, 9, 9}), true, 1},
+        {"a write cut short, the client gone", {0x10, 0, 0, 0, 5, 0x64, 0x80}, false, 0},
+        {"a length cut short, the client gone", {0x10, 0}, false, 0},
+    };
+    FT_HANDLE keeper = OpenBySerial("VV000001");
+    int32_t value = 100;
+    for (const Case &c : cases) {
+        {
+            RawClient raw(m_socket, 2000);
+            raw.Prove();
+            ASSERT_EQ(raw.Take(kGreetingBytes).size(), kGreetingBytes) << c.name;
+            raw.Send(c.bytes);
+            if (c.dropped) {
+                bool closed = false;
+                std::vector<uint8_t> bytes = raw.UntilClosed(closed);
+                EXPECT_TRUE(closed) << c.name;
+                EXPECT_EQ(Replies(bytes).size(), c.repliesBefore) << c.name;
+                EXPECT_TRUE(bytes.empty()) << c.name;
+            }
+        }
+        EXPECT_EQ(WriteAndRead(keeper, ++value), value) << "after " << c.name;
+    }
+    // The controller opened and dropped by "open, then garbage" is free.
+    FT_HANDLE second = OpenBySerial("VV000002");
+    EXPECT_EQ(WriteAndRead(second, 9), 9);
+    FT_Close(second);
+    FT_Close(keeper);
+}
+
+TEST_F(SimulatorTest, RequestsWithoutAnOpenControllerGetInvalidHandle) {
+    RawClient raw(m_socket, 2000);
+    raw.Prove();
+    ASSERT_EQ(raw.Take(kGreetingBytes).size(), kGreetingBytes);
+    raw.Send(Joined(Joined(Encoded(sim::Kind::Read, 4), Encoded(sim::Kind::Open, 7)), Encoded(sim::Kind::Close)));
+    raw.EndSending();
+    bool closed = false;
+    std::vector<uint8_t> bytes = raw.UntilClosed(closed);
+    const std::pair<sim::Kind, FT_STATUS> expected[] = {{sim::Kind::Read, FT_INVALID_HANDLE},
+                                                        {sim::Kind::Open, FT_DEVICE_NOT_FOUND},
+                                                        {sim::Kind::Close, FT_INVALID_HANDLE}};
+    const std::vector<sim::Reply> replies = Replies(bytes);
+    ASSERT_EQ(replies.size(), std::size(expected));
+    for (size_t i = 0; i < replies.size(); ++i) {
+        const auto &[kind, status] = expected[i];
+        EXPECT_EQ(replies[i].kind, kind);
+        EXPECT_EQ(replies[i].status, status) << int(kind);
+        EXPECT_TRUE(replies[i].data.empty());
+    }
+    EXPECT_TRUE(bytes.empty());
+}
+
+// Connections that never ask anything are dropped, so they cannot hold the
+// places of the clients that will.
+TEST_F(SimulatorTest, ConnectionsThatNeverAskAreDropped) {
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 64; ++i) idle.push_back(std::make_unique<RawClient>(m_socket, 5000));
+    bool closed = false;
+    idle.front()->UntilClosed(closed);
+    EXPECT_TRUE(closed) << "dropped after its time-out";
+    EXPECT_EQ(RunVelmo({"list"}).text, Listed(false));
 }
 
 // ------------------------------------------------------------ a simulator gone
