@@ -13,10 +13,12 @@ MAIN_PACKAGES=(cmake ninja-build make g++ pkg-config ccache libftdi1-dev libedit
                xvfb xauth x11-utils xdotool fonts-wqy-zenhei imagemagick)
 # What the tests add: GoogleTest and Google Benchmark, clang for the fuzz
 # targets, the Windows cross builds and Wine at both widths, the emulated USB bridges, the
-# package checks, a decimal-comma locale, the API reference and pytest.
+# package checks (debhelper builds, lintian, the desktop and AppStream
+# validators), a decimal-comma locale, the API reference and pytest.
 TEST_PACKAGES=(clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
                mingw-w64 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64 wine32:i386
-               umockdev libumockdev-dev help2man dpkg-dev file locales doxygen python3 python3-pytest)
+               umockdev libumockdev-dev help2man dpkg-dev file locales doxygen python3 python3-pytest
+               debhelper dh-python lintian appstream desktop-file-utils git)
 
 install_deps() {  # install_deps PACKAGE...
   local missing=()
@@ -69,8 +71,9 @@ test_job() {
   ctest --preset mingw32
   cmake --preset default -DVELMO_WINDOWS_DLLS="build/mingw/bin/velmodll.dll;build/mingw32/bin/velmodll.dll" >/dev/null
   build default
-  # Every test, the Debian packages too (package.debs: cpack, dpkg-deb -c,
-  # dpkg -x into a scratch root, consumers built and run against it).
+  # Every test, the Debian packages too (package.debs: dpkg-buildpackage
+  # from debian/ in a copy of the tree, dpkg-deb -c, dpkg -x into a scratch
+  # root, consumers built and run against it; package.lintian).
   ctest --preset default
   # The Unix Makefiles generator builds the tree as well as Ninja does.
   cmake -S . -B build/make -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_BENCH=OFF >/dev/null

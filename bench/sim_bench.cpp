@@ -5,7 +5,10 @@
 //  - a SetParam while another client sends 64 KiB writes back to back,
 //    against a SetParam alone;
 //  - 16 busy clients: the most and the fewest SetParams one got;
-//  - the first SetParam after an idle pause, against the median one.
+//  - the first SetParam after an idle pause, against the median one;
+//  - SetParam and GetParam on `velmo sim --bridge-timing`, against what
+//    their exchanges predict: a USB microframe (125 us) each, and the
+//    latency timer (1 ms) for a read of a reply its write made.
 //   sim_bench [IDLE_SECONDS]     (default 5)
 #include "sim_process.h"
 
@@ -17,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -93,6 +97,33 @@ void SetParam(FT_HANDLE handle) {
         std::fprintf(stderr, "sim_bench: SetParam failed\n");
 }
 
+void GetParam(FT_HANDLE handle) {
+    uint16_t value = 0;
+    if (VELMO_GetParam(handle, 2, 5, &value, ACCESS_16, 0) != RC_OK)
+        std::fprintf(stderr, "sim_bench: GetParam failed\n");
+}
+
+// What a bridge's pacing predicts for an access, from the FT_* calls it
+// makes (recorded on an in-process controller): a microframe per call, and
+// the latency timer instead for a read that follows the write of its
+// request.
+double PredictedMicros(void (*access)(FT_HANDLE)) {
+    const vc::DeviceId id = vc::AddController({"Velmo Virtual Controller", "VL000001", 0x0201});
+    vc::SetClockMode(id, vc::ClockMode::Manual);
+    FT_HANDLE handle = Open("VL000001");
+    vc::ClearLog(id);
+    access(handle);
+    double micros = 0;
+    vc::Call previous = vc::Call::Purge;
+    for (const vc::Transfer &t : vc::GetLog(id)) {
+        micros += t.call == vc::Call::Read && previous == vc::Call::Write ? 1000 : 125;
+        previous = t.call;
+    }
+    VELMO_Close(handle);
+    vc::RemoveController(id);
+    return micros;
+}
+
 }  // namespace
 }  // namespace velmo::bench
 
@@ -103,8 +134,8 @@ int main(int argc, char **argv) {
     constexpr int kTrips = 20000;
 
     const double echo = BareEcho(kTrips);
-    SimProcess sim(kClients);
-    if (!sim.Ready()) {
+    auto sim = std::make_unique<SimProcess>(kClients);
+    if (!sim->Ready()) {
         std::fprintf(stderr, "sim_bench: velmo sim did not start\n");
         return 1;
     }
@@ -179,5 +210,23 @@ int main(int argc, char **argv) {
     std::printf("  %-40s %8.1f us   %5.2fx  target <= 1x (as any other)\n", "the first after the pause", first,
                 first / median);
     VELMO_Close(a);
+
+    sim.reset();
+    const double setPredicted = PredictedMicros(SetParam);
+    const double getPredicted = PredictedMicros(GetParam);
+    SimProcess paced(1, {"--bridge-timing"});
+    if (!paced.Ready()) {
+        std::fprintf(stderr, "sim_bench: velmo sim --bridge-timing did not start\n");
+        return 1;
+    }
+    a = Open(Serial(0));
+    const double setPaced = Median(Timed(200, [&] { SetParam(a); }));
+    const double getPaced = Median(Timed(200, [&] { GetParam(a); }));
+    VELMO_Close(a);
+    std::printf("\nvelmo sim --bridge-timing (median)\n");
+    std::printf("  %-40s %8.1f us\n", "SetParam predicted (base)", setPredicted);
+    std::printf("  %-40s %8.1f us   %5.2fx\n", "SetParam", setPaced, setPaced / setPredicted);
+    std::printf("  %-40s %8.1f us\n", "GetParam predicted (base)", getPredicted);
+    std::printf("  %-40s %8.1f us   %5.2fx\n", "GetParam", getPaced, getPaced / getPredicted);
     return 0;
 }

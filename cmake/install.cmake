@@ -1,9 +1,10 @@
-# Install rules, in three components that the Debian packages follow:
+# Install rules, in four components:
 #   runtime   the two shared libraries and the udev rule for the bridges
 #   dev       headers, the .so links, the CMake package, velmodll.pc, the
 #             examples and the parameter and API references
 #   python    the Python package velmo
-#   programs  the console, the two operator programs and their desktop files
+#   programs  the console, the two operator programs and their files
+# (The Debian packages, made from debian/, split them further.)
 # A host program's CMake project finds the library with
 # find_package(velmodll) and links velmo::velmodll; others use pkg-config.
 include(GNUInstallDirs)
@@ -27,8 +28,7 @@ install(TARGETS d2xx velmodll EXPORT velmodllTargets
         INCLUDES DESTINATION ${VELMO_INCLUDE_SUBDIR})
 install(FILES velmodll/include/velmodll.h velmodll/include/velmodll_rc.h
               ${VELMO_GENERATED_INCLUDE_DIR}/velmodll_version.h
-              d2xx/include/velmo_d2xx.h d2xx/include/velmo_d2xx_operations.h d2xx/include/velmo_d2xx_record.h
-              d2xx/include/velmo_virtual.h d2xx/include/velmo_d2xx_listing.h d2xx/include/velmo_virtual_axes.h
+              d2xx/include/velmo_d2xx.h d2xx/include/velmo_d2xx_operations.h
         DESTINATION ${VELMO_INCLUDE_SUBDIR} COMPONENT dev)
 install(EXPORT velmodllTargets NAMESPACE velmo:: DESTINATION ${VELMO_PACKAGE_DIR} COMPONENT dev)
 

@@ -16,6 +16,22 @@ if [ "${VELMO_DEMO_UNDER_XVFB:-}" != 1 ]; then
 fi
 
 # Under Xvfb: wait for the main dialog, photograph the screen, close it.
+velmo="$build/tools/velmo/velmo"
+clicks=""
+if command -v xdotool >/dev/null && [ -x "$velmo" ]; then
+  clicks=1
+  # X home needs an X axis that has found its origin: the console brings X
+  # to 0, above the origin switch, has it search downwards, and then sends X
+  # off to 4000, so that the click below brings it back.
+  prepare() { "$velmo" "$@" >/dev/null || { echo "run_demo.sh: velmo $* failed" >&2; exit 1; }; }
+  prepare exec "wr tgpos 0 0" "wr mov 1 0"
+  prepare wait -t 30 -i 50 pos 0 0
+  prepare exec "wr homeseq 8000h 0" "wr home 1 0"
+  prepare wait -t 30 -i 50 -m 8h status 0 8h
+  home=$("$velmo" exec "rd hmposp 0" | sed -n 's/.*= \(-\{0,1\}[0-9]*\) .*/\1/p')
+  prepare exec "wr tgpos 4000 0" "wr mov 1 0"
+  prepare wait -t 30 -i 50 pos 0 4000
+fi
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
@@ -33,10 +49,11 @@ for i in $(seq 100); do
 done
 sleep 0.5   # let the first paint finish
 # With xdotool: press 搜索设备 (search), 连接设备 (connect) and X轴回零 (X
-# home), at their places in the dialog, so the picture shows the device
-# connected and the readings of its axes.
-if command -v xdotool >/dev/null && window=$(xdotool search --name Dlg_Example_VELMO | head -1); then
-  for place in "418 46" "314 46" "64 377"; do
+# home), at the centres of their dialog-unit rectangles in pixels (1.5 px a
+# horizontal, 2 px a vertical unit with the dialog's font), so the picture
+# shows the device connected and no message: X is on its way home.
+if [ -n "$clicks" ] && window=$(xdotool search --name Dlg_Example_VELMO | head -1); then
+  for place in "418 46" "314 46" "164 377"; do
     xdotool mousemove --window "$window" $place click 1
     sleep 0.5
   done
@@ -44,3 +61,14 @@ if command -v xdotool >/dev/null && window=$(xdotool search --name Dlg_Example_V
 fi
 import -window root "$shot"
 echo "velmo_dlgdemo ran under Xvfb; screenshot: $shot"
+if [ -n "$clicks" ]; then
+  # The program holds the device while it runs; X goes on without it.
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if "$velmo" wait -t 30 -i 50 pos 0 "$home" >/dev/null; then
+    echo "X home: X went from 4000 back to its origin, $home"
+  else
+    echo "run_demo.sh: X did not come home to $home" >&2
+    exit 1
+  fi
+fi

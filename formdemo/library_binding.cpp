@@ -89,8 +89,18 @@ int32_t WTParamStr(FT_HANDLE handle, const char *line) {
 
 VelmoTable LibraryTable() { return {Open, ListDevices, Close, RDParamStr, WRParamStr, WTParamStr}; }
 
-QStringList LibraryLocations() {
-    return {QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kLibraryFile), QLatin1String(kLibraryFile)};
+QStringList LibraryLocations() { return LibraryLocations(QCoreApplication::applicationDirPath()); }
+
+QStringList LibraryLocations(const QString &programDir) {
+    const QString file = QLatin1String(kLibraryFile);
+#if defined(_WIN32)
+    return {programDir + u'/' + file, file};
+#else
+    // The library folder of the program's prefix, as its run path names it
+    // for the console and the dialog demo: bin/../lib, or a multiarch
+    // folder such as bin/../lib/x86_64-linux-gnu.
+    return {programDir + u'/' + file, programDir + QStringLiteral("/../" VELMO_INSTALL_LIBDIR "/") + file, file};
+#endif
 }
 
 QFunctionPointer FindExport(const QStringList &locations, const char *name, QString *error) {

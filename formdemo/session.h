@@ -30,7 +30,6 @@ public:
     // The program is ending: any run stops, and from now on no routine
     // reaches the library (they answer RC_DEVICE_ERROR as for no device).
     void BeginEnding();
-    bool Ending() const { return m_ending; }
 
     const VelmoTable &velmo() const { return m_velmo; }
 

@@ -2,7 +2,8 @@
 // beyond what FT_ListDevices tells.
 //
 // For the console and tools, so that they can say why a device is missing
-// or cannot be opened; velmodll never uses it.
+// or cannot be opened; velmodll never uses it. Reached through the control
+// table (velmo_d2xx_control), like the control API.
 #ifndef VELMO_D2XX_LISTING_H
 #define VELMO_D2XX_LISTING_H
 
@@ -30,7 +31,7 @@ struct Listing {
 };
 
 // The device list as FT_ListDevices lists it now.
-VELMO_D2XX_CPP_API Listing ListDevicesNow();
+Listing ListDevicesNow();
 
 }  // namespace velmo::d2xx
 

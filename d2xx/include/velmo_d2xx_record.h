@@ -4,6 +4,8 @@
 // described by one Transfer. The virtual controllers keep a log of theirs
 // (velmo_virtual.h); a trace sink sees the calls of every backend as they
 // are made, which is how a traffic trace works for real bridges too.
+// Like the control API, CallName and SetTraceSink are reached through the
+// library's control table (velmo_d2xx_control), not as exports.
 #ifndef VELMO_D2XX_RECORD_H
 #define VELMO_D2XX_RECORD_H
 
@@ -12,14 +14,6 @@
 
 #include <cstdint>
 #include <vector>
-
-#if defined(_WIN32) && defined(VELMO_D2XX_BUILD)
-#define VELMO_D2XX_CPP_API __declspec(dllexport)
-#elif defined(_WIN32)
-#define VELMO_D2XX_CPP_API __declspec(dllimport)
-#else
-#define VELMO_D2XX_CPP_API __attribute__((visibility("default")))
-#endif
 
 namespace velmo::d2xx {
 
@@ -30,7 +24,7 @@ enum class Call { VELMO_D2XX_OPERATIONS(VELMO_D2XX_CALL) };
 constexpr int kCalls = 0 VELMO_D2XX_OPERATIONS(VELMO_D2XX_CALL);
 #undef VELMO_D2XX_CALL
 // "FT_Open", "FT_Read", ...
-VELMO_D2XX_CPP_API const char *CallName(Call call);
+const char *CallName(Call call);
 
 // One FT_* call: calls with a handle of a device, FT_Open/FT_OpenEx of it
 // (a failed open with a null handle), and an FT_ListDevices answered by an
@@ -51,7 +45,7 @@ struct Transfer {
 // once. A null sink (the default) turns the trace off. The sink must not
 // make FT_* calls itself.
 using TraceSink = void (*)(const Transfer &transfer, void *context);
-VELMO_D2XX_CPP_API void SetTraceSink(TraceSink sink, void *context);
+void SetTraceSink(TraceSink sink, void *context);
 
 }  // namespace velmo::d2xx
 

@@ -5,6 +5,11 @@
 // memories, step their clock, inject faults and read back every FT_* call.
 // velmodll never uses this header: it only sees the FT_* functions.
 //
+// These functions are not exports of the d2xx library, whose exported
+// names are its C interface. A program calls them through the library's
+// control table by linking velmo_d2xx_control (d2xx/control), which the
+// tests and the console do; host programs have neither this header nor it.
+//
 // Every function here is safe to call from any thread; it takes the lock of
 // the controller it names, which that controller's FT_* calls take too, so a
 // call never overlaps one of its transfers. Different controllers run in
@@ -19,14 +24,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#if defined(_WIN32) && defined(VELMO_D2XX_BUILD)
-#define VELMO_VC_API __declspec(dllexport)
-#elif defined(_WIN32)
-#define VELMO_VC_API __declspec(dllimport)
-#else
-#define VELMO_VC_API __attribute__((visibility("default")))
-#endif
 
 namespace velmo::vc {
 
@@ -44,31 +41,31 @@ constexpr DeviceId kNoDevice = -1;
 
 // Appends a virtual controller to the list (after the real bridges and the
 // virtual controllers already there). Returns its id.
-VELMO_VC_API DeviceId AddController(const DeviceInfo &info);
+DeviceId AddController(const DeviceInfo &info);
 // Removes it from the list; an open handle to it then fails as a removed
 // device's does (FT_IO_ERROR for transfers, FT_INVALID_HANDLE once closed).
-VELMO_VC_API void RemoveController(DeviceId id);
+void RemoveController(DeviceId id);
 // There are none at load unless VELMO_VIRTUAL=1 is in the environment,
 // which adds one with the default DeviceInfo.
 //
 // Every handle closed and one controller with the default DeviceInfo, all
 // its memories, faults, clock and log reset: the usual start of a test.
-VELMO_VC_API void ResetAll();
+void ResetAll();
 // The ids of the virtual controllers in list order.
-VELMO_VC_API std::vector<DeviceId> Controllers();
+std::vector<DeviceId> Controllers();
 // The first virtual controller (kNoDevice when there is none).
-VELMO_VC_API DeviceId DefaultController();
+DeviceId DefaultController();
 
 // An unplugged controller vanishes from the device list; calls on a handle
 // opened before fail with FT_IO_ERROR (FT_Close still succeeds) until it is
 // replugged, after which the old handle works again. While a handle to it
 // stays open it cannot be opened a second time, plugged in or not.
-VELMO_VC_API void Unplug(DeviceId id);
-VELMO_VC_API void Replug(DeviceId id);
+void Unplug(DeviceId id);
+void Replug(DeviceId id);
 
 // Power-on reset of the controller (as the reset register does): FIFOs
 // emptied, parameters back to their defaults. The bridge is untouched.
-VELMO_VC_API void ResetController(DeviceId id);
+void ResetController(DeviceId id);
 
 // ---------------------------------------------------------------- memories
 
@@ -87,25 +84,25 @@ constexpr int kFlashChipEraseBusyPolls = 2000;
 
 // Parameter memory: 1024 16-bit words per axis. Global parameters exist
 // once (they live in axis 0); any axis given for them reaches the same word.
-VELMO_VC_API uint16_t GetParam(DeviceId id, int axis, int address);
-VELMO_VC_API void SetParam(DeviceId id, int axis, int address, uint16_t value);
+uint16_t GetParam(DeviceId id, int axis, int address);
+void SetParam(DeviceId id, int axis, int address, uint16_t value);
 // Two words, low word at address.
-VELMO_VC_API uint32_t GetParam32(DeviceId id, int axis, int address);
-VELMO_VC_API void SetParam32(DeviceId id, int axis, int address, uint32_t value);
+uint32_t GetParam32(DeviceId id, int axis, int address);
+void SetParam32(DeviceId id, int axis, int address, uint32_t value);
 
-VELMO_VC_API uint16_t GetRom(DeviceId id, int address);
-VELMO_VC_API void SetRom(DeviceId id, int address, uint16_t value);
+uint16_t GetRom(DeviceId id, int address);
+void SetRom(DeviceId id, int address, uint16_t value);
 
-VELMO_VC_API uint8_t GetFlash(DeviceId id, uint32_t address);
-VELMO_VC_API void SetFlash(DeviceId id, uint32_t address, uint8_t value);
+uint8_t GetFlash(DeviceId id, uint32_t address);
+void SetFlash(DeviceId id, uint32_t address, uint8_t value);
 
 // Words waiting in a channel's FIFOs (channel 0 or 1). Each FIFO holds 512
 // words and reads half full from 256. The CD FIFO holds the words of a frame
 // still coming and, on channel 1, the accepted frames queued behind a wait;
 // words arriving at a full FIFO are dropped (and counted), so a block longer
 // than 509 words cannot be taken and the reset register is the way out.
-VELMO_VC_API int CdFifoWords(DeviceId id, int channel);
-VELMO_VC_API int RbFifoWords(DeviceId id, int channel);
+int CdFifoWords(DeviceId id, int channel);
+int RbFifoWords(DeviceId id, int channel);
 
 // Counters of protocol errors, instead of undefined behaviour.
 struct ProtocolErrors {
@@ -117,7 +114,7 @@ struct ProtocolErrors {
     uint32_t cdOverflow = 0;        // words dropped at a full CD FIFO (512 words)
     uint32_t rbOverflow = 0;        // reply words dropped at a full RB FIFO (512 words)
 };
-VELMO_VC_API ProtocolErrors GetProtocolErrors(DeviceId id);
+ProtocolErrors GetProtocolErrors(DeviceId id);
 
 // ---------------------------------------------------------------- clock
 
@@ -127,14 +124,14 @@ VELMO_VC_API ProtocolErrors GetProtocolErrors(DeviceId id);
 // (no background thread). New controllers start in real-time mode; ResetAll
 // keeps that.
 enum class ClockMode { Manual, RealTime };
-VELMO_VC_API void SetClockMode(DeviceId id, ClockMode mode);
-VELMO_VC_API void AdvanceClock(DeviceId id, uint64_t micros);
+void SetClockMode(DeviceId id, ClockMode mode);
+void AdvanceClock(DeviceId id, uint64_t micros);
 // Manual mode: device time added at each FT_Write and FT_Read (default 0).
-VELMO_VC_API void SetAdvancePerExchange(DeviceId id, uint64_t micros);
+void SetAdvancePerExchange(DeviceId id, uint64_t micros);
 // Wall-clock delay (busy-free sleep) added to each FT_Write and FT_Read to
 // emulate USB latency; 0 (the default) for none.
-VELMO_VC_API void SetExchangeDelay(DeviceId id, uint64_t micros);
-VELMO_VC_API uint64_t DeviceTimeMicros(DeviceId id);
+void SetExchangeDelay(DeviceId id, uint64_t micros);
+uint64_t DeviceTimeMicros(DeviceId id);
 
 // Reading the bridge. Reply bytes are queued by the FT_Write that carries
 // their read commands, so no byte can arrive while an FT_Read waits: an
@@ -158,16 +155,16 @@ using d2xx::Transfer;
 // FT_ListDevices is logged only when a fault armed on the device answers it;
 // failed opens of a device are logged with a null handle.
 constexpr size_t kDefaultLogCapacity = 100000;
-VELMO_VC_API std::vector<Transfer> GetLog(DeviceId id);
-VELMO_VC_API void ClearLog(DeviceId id);
+std::vector<Transfer> GetLog(DeviceId id);
+void ClearLog(DeviceId id);
 // How many entries the controller's log keeps (kDefaultLogCapacity for a
 // new controller);
 // fewer drops the oldest. 0 turns the log off: the calls on the controller
 // then make no record at all (none is built unless a trace sink is set), so
 // a program that never reads the log pays nothing for it.
-VELMO_VC_API void SetLogCapacity(DeviceId id, size_t entries);
-VELMO_VC_API std::vector<Transfer> GetStrayLog();
-VELMO_VC_API void ClearStrayLog();
+void SetLogCapacity(DeviceId id, size_t entries);
+std::vector<Transfer> GetStrayLog();
+void ClearStrayLog();
 
 // Decoders.
 struct BusCommand {
@@ -176,7 +173,7 @@ struct BusCommand {
     uint16_t value;    // byte or word written (0 for reads)
 };
 // Decodes the bytes of one write; a truncated tail is dropped.
-VELMO_VC_API std::vector<BusCommand> DecodeBusCommands(const std::vector<uint8_t> &bytes);
+std::vector<BusCommand> DecodeBusCommands(const std::vector<uint8_t> &bytes);
 
 enum class FrameKind { Write16, Write32, Write64, Block, Trigger, Read16, Read32, Read64 };
 struct Frame {
@@ -192,9 +189,9 @@ struct Frame {
 // Frames assembled from the words written to the channel ports (128, 132)
 // across all FT_Write calls of the log, in order. Incomplete trailing frames
 // are left out, and so are frames cut short by the reset register (0x5A).
-VELMO_VC_API std::vector<Frame> DecodeFrames(const std::vector<Transfer> &log);
+std::vector<Frame> DecodeFrames(const std::vector<Transfer> &log);
 // Only the FT_Write transfers of a log.
-VELMO_VC_API std::vector<Transfer> Writes(const std::vector<Transfer> &log);
+std::vector<Transfer> Writes(const std::vector<Transfer> &log);
 
 // ---------------------------------------------------------------- faults
 
@@ -205,33 +202,33 @@ constexpr int kForever = -1;
 // The next FT_* calls of kind `call` on this device return `status`. With
 // fullCount the byte count reports success (all bytes read or written, and
 // for Write the bytes reach the controller); otherwise 0 bytes move.
-VELMO_VC_API void InjectStatus(DeviceId id, Call call, FT_STATUS status, int count, bool fullCount = false);
+void InjectStatus(DeviceId id, Call call, FT_STATUS status, int count, bool fullCount = false);
 // The next FT_Write calls take only `bytes` bytes (status FT_OK); the
 // controller sees just those bytes.
-VELMO_VC_API void InjectShortWrite(DeviceId id, uint32_t bytes, int count);
+void InjectShortWrite(DeviceId id, uint32_t bytes, int count);
 // The next FT_Read calls hand back at most `bytes` bytes (status FT_OK); the
 // bytes not handed back stay queued.
-VELMO_VC_API void InjectShortRead(DeviceId id, uint32_t bytes, int count);
+void InjectShortRead(DeviceId id, uint32_t bytes, int count);
 // The next reads of the WS status word show the channel's WS-not-same flag
 // set, whatever the frames did.
-VELMO_VC_API void StickWsFlag(DeviceId id, int channel, int count);
+void StickWsFlag(DeviceId id, int channel, int count);
 // The next reads of the FIFO status word show the channel's CD half-full
 // flag set.
-VELMO_VC_API void StickCdHalfFull(DeviceId id, int channel, int count);
+void StickCdHalfFull(DeviceId id, int channel, int count);
 // The next read requests (any channel) are accepted but get no reply.
-VELMO_VC_API void DropReplies(DeviceId id, int count);
+void DropReplies(DeviceId id, int count);
 // The next replies carry a checksum word off by one.
-VELMO_VC_API void CorruptReplyChecksum(DeviceId id, int count);
+void CorruptReplyChecksum(DeviceId id, int count);
 // Puts words into a channel's RB FIFO now, as if left from earlier replies.
-VELMO_VC_API void PutStaleWords(DeviceId id, int channel, const std::vector<uint16_t> &words);
+void PutStaleWords(DeviceId id, int channel, const std::vector<uint16_t> &words);
 // The next reads of the FIFO status word show the channel's RB empty flag
 // clear even when the FIFO is empty (reads of the empty FIFO give 0).
-VELMO_VC_API void RbEmptyNeverSet(DeviceId id, int channel, int count);
+void RbEmptyNeverSet(DeviceId id, int channel, int count);
 // The flash reports write-in-progress for the next `polls` status reads
 // (kForever: until disarmed), on top of any program or erase it is doing.
-VELMO_VC_API void FlashBusy(DeviceId id, int polls);
+void FlashBusy(DeviceId id, int polls);
 // Removes every armed fault.
-VELMO_VC_API void ClearFaults(DeviceId id);
+void ClearFaults(DeviceId id);
 
 }  // namespace velmo::vc
 

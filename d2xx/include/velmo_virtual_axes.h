@@ -26,12 +26,12 @@ struct AxisSettings {
 
 // The settings of one axis (0 to 7); the defaults above for an unknown
 // device or axis.
-VELMO_VC_API AxisSettings GetAxisSettings(DeviceId id, int axis);
+AxisSettings GetAxisSettings(DeviceId id, int axis);
 // Replaces them. The switch and the travel ends count from the next servo
 // tick, the power-on position from the next controller reset. Refused
 // (false, nothing changed) for an unknown device or axis, for ends that are
 // not in order, or for a power-on position outside the travel.
-VELMO_VC_API bool SetAxisSettings(DeviceId id, int axis, const AxisSettings &settings);
+bool SetAxisSettings(DeviceId id, int axis, const AxisSettings &settings);
 
 }  // namespace velmo::vc
 

@@ -4,6 +4,7 @@
 // TCP port whose clients must first prove they read the endpoint file.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -55,8 +56,9 @@ struct PollEntry {
     bool readable = false;   // bytes, an end or an error: Receive tells
     bool writable = false;
 };
-// Waits up to `timeoutMs` for any entry; false when polling failed (an
-// interruption by a signal is not a failure).
-bool PollSockets(std::vector<PollEntry> &entries, int timeoutMs);
+// Waits up to `timeout` for any entry (to the microsecond where the
+// platform can, else to the millisecond after it); false when polling
+// failed (an interruption by a signal is not a failure).
+bool PollSockets(std::vector<PollEntry> &entries, std::chrono::microseconds timeout);
 
 }  // namespace velmo::sim

@@ -1,5 +1,6 @@
 #include "sim/listener.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -133,10 +134,12 @@ Io Send(SocketId socket, const uint8_t *bytes, size_t size, size_t &sent) {
 
 void CloseSocket(SocketId socket) { ::close(int(socket)); }
 
-bool PollSockets(std::vector<PollEntry> &entries, int timeoutMs) {
+bool PollSockets(std::vector<PollEntry> &entries, std::chrono::microseconds timeout) {
     std::vector<pollfd> fds;
     for (const PollEntry &e : entries) fds.push_back({int(e.socket), short(e.wantWrite ? POLLOUT : POLLIN), 0});
-    if (::poll(fds.data(), fds.size(), timeoutMs) < 0) return errno == EINTR;
+    const auto micros = std::max<int64_t>(timeout.count(), 0);
+    const timespec wait{time_t(micros / 1000000), long(micros % 1000000) * 1000};
+    if (::ppoll(fds.data(), fds.size(), &wait, nullptr) < 0) return errno == EINTR;
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].readable = (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
         entries[i].writable = (fds[i].revents & POLLOUT) != 0;

@@ -199,7 +199,8 @@ void CloseSocket(SocketId socket) {
     closesocket(SOCKET(socket));
 }
 
-bool PollSockets(std::vector<PollEntry> &entries, int timeoutMs) {
+bool PollSockets(std::vector<PollEntry> &entries, std::chrono::microseconds timeout) {
+    const int timeoutMs = int(std::max<int64_t>(std::chrono::ceil<std::chrono::milliseconds>(timeout).count(), 0));
     std::vector<WSAPOLLFD> fds(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         fds[i].fd = SOCKET(entries[i].socket);

@@ -1,32 +1,21 @@
-# The d2xx library exports the 11 FT_* functions as C names, and besides
-# them only the C++ functions of the control API (namespace velmo::vc) and of
-# the call record (velmo::d2xx). Weak
-# symbols are the standard library's template instances and are skipped.
+# The d2xx library exports its C interface and nothing else: the 11 FT_*
+# functions and the control table's entry. No C++ name (the control API
+# goes through the table) and no inline instance of the standard library.
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
 endif()
 set(expected FT_Close FT_EE_Program FT_EE_Read FT_ListDevices FT_Open FT_OpenEx FT_Purge FT_Read
-             FT_ResetDevice FT_SetTimeouts FT_Write)
-set(c_names)
+             FT_ResetDevice FT_SetTimeouts FT_Write velmo_d2xx_control_table)
+set(names)
 string(REPLACE "\n" ";" lines "${out}")
 foreach(line IN LISTS lines)
-  if(line MATCHES "^[0-9a-f]+ ([A-Za-z]) (.+)$")
-    set(kind ${CMAKE_MATCH_1})
-    set(name ${CMAKE_MATCH_2})
-    if(kind STREQUAL "W" OR kind STREQUAL "V" OR kind STREQUAL "u")
-      continue()
-    endif()
-    if(name MATCHES "^_Z")
-      if(NOT name MATCHES "^_ZN5velmo(2vc|4d2xx)")
-        message(FATAL_ERROR "unexpected C++ export: ${name}")
-      endif()
-    else()
-      list(APPEND c_names ${name})
-    endif()
+  # The version node the script names is an absolute symbol of its own.
+  if(line MATCHES "^[0-9a-f]+ ([A-Za-z]) (.+)$" AND NOT CMAKE_MATCH_1 STREQUAL "A")
+    list(APPEND names ${CMAKE_MATCH_2})
   endif()
 endforeach()
-list(SORT c_names)
-if(NOT c_names STREQUAL expected)
-  message(FATAL_ERROR "C exports are '${c_names}', expected '${expected}'")
+list(SORT names)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "${LIBRARY} exports '${names}', expected '${expected}'")
 endif()

@@ -5,11 +5,13 @@
 #include "messages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace formdemo {
@@ -54,14 +56,35 @@ TEST(FindExport, TakesTheFirstLocationThatLoads) {
     EXPECT_NE(FindExport({"/nonexistent/libvelmodll.so", "libc.so.6"}, "strlen", &error), nullptr);
 }
 
-TEST(LibraryLocations, BesideTheExecutableThenTheSearchPath) {
+TEST(LibraryLocations, BesideTheExecutableThenThePrefixThenTheSearchPath) {
     int argc = 1;
     char name[] = "formdemo_binding_tests";
     char *argv[] = {name, nullptr};
     const QCoreApplication app(argc, argv);  // the program has one when it binds
     const QString directory = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
     ASSERT_FALSE(directory.isEmpty());
-    EXPECT_EQ(LibraryLocations(), (QStringList{directory + "/libvelmodll.so.1", "libvelmodll.so.1"}));
+    EXPECT_EQ(LibraryLocations(),
+              (QStringList{directory + "/libvelmodll.so.1", directory + "/../" VELMO_INSTALL_LIBDIR "/libvelmodll.so.1",
+                           "libvelmodll.so.1"}));
+}
+
+// Installed under a prefix that is not on the search path (the libraries
+// in P/lib, or P/lib/<multiarch> for a Debian build), the program in P/bin
+// binds the library of its own prefix.
+TEST(LibraryLocations, FindTheLibraryOfTheProgramsPrefix) {
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    ASSERT_TRUE(QDir(prefix.path()).mkpath("bin"));
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(VELMO_INSTALL_LIBDIR));
+    const QString installed = prefix.filePath(VELMO_INSTALL_LIBDIR "/libvelmodll.so.1");
+    ASSERT_TRUE(QFile::copy(VELMO_BUILT_LIBRARY, installed));
+
+    QString error;
+    const QFunctionPointer found = FindExport(LibraryLocations(prefix.filePath("bin")), "VELMO_Open", &error);
+    ASSERT_NE(found, nullptr) << error.toStdString();
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void *>(found), &info), 0);
+    EXPECT_EQ(QFileInfo(info.dli_fname).canonicalFilePath(), QFileInfo(installed).canonicalFilePath());
 }
 
 TEST(LibraryTableDeathTest, StopsAtTheFirstCallWhenTheLibraryIsMissing) {

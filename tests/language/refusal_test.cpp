@@ -115,6 +115,14 @@ TEST_F(Refusals, ATokenLongerThanTheBufferIsRefusedWhereItBegins) {
     EXPECT_EQ(std::string(why.text), std::string(127, 'x'));
     EXPECT_EQ(Describe(why), "a token holds at most 127 characters, this one 128");
     EXPECT_EQ(VELMO_WRParamStr(m_handle, line.c_str(), 0), RC_BAD_ARGUMENT);
+
+    const std::string program = "EV 0\nADD16 pos " + std::string(200, 'p') + " ENDEV";
+    EXPECT_FALSE(CheckEventProgram(program.c_str(), why));
+    EXPECT_EQ(why.kind, Kind::TokenTooLong);
+    EXPECT_EQ(why.line, 2);
+    EXPECT_EQ(why.column, 11);
+    EXPECT_EQ(Describe(why), "instruction 1 (ADD16), operand 2: a token holds at most 127 characters, this one 200");
+    EXPECT_EQ(VELMO_SetEventStr(m_handle, program.c_str(), 0), RC_BAD_ARGUMENT);
     EXPECT_TRUE(NothingSent());
 }
 

@@ -1,10 +1,14 @@
-# The udev rule grants the seat's user every bridge the USB backend opens:
-# the same vendor id and the same product ids as its table of models.
+# The udev rule grants the seat's user and the group plugdev every bridge
+# the USB backend opens: the same vendor id and the same product ids as its
+# table of models.
 cmake_minimum_required(VERSION 3.25)
 file(READ ${RULE} rule)
 file(READ ${BACKEND} backend)
 if(NOT rule MATCHES "TAG\\+=\"uaccess\"")
   message(FATAL_ERROR "${RULE} does not tag the bridges uaccess")
+endif()
+if(NOT rule MATCHES "GROUP=\"plugdev\"" OR NOT rule MATCHES "MODE=\"0660\"")
+  message(FATAL_ERROR "${RULE} does not give the bridges to the group plugdev (GROUP=\"plugdev\", MODE=\"0660\")")
 endif()
 if(NOT backend MATCHES "kFtdiVendorId = 0x([0-9a-fA-F]+);")
   message(FATAL_ERROR "No vendor id in ${BACKEND}")

@@ -446,7 +446,7 @@ TEST(SimulatorOptions, BadOptionsAreRefused) {
         {{"--state="}, "velmo sim: --state needs a file, not \"\"\n"},
         {{"extra"},
          "velmo sim: too many operands\nUsage: velmo sim [--controllers N] [--state FILE] [--socket PATH] "
-         "[--log FILE.csv]\n"},
+         "[--log FILE.csv] [--bridge-timing]\n"},
     };
     for (const Case &c : cases) {
         std::vector<std::string> args{"sim"};

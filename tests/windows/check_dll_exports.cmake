@@ -6,7 +6,8 @@
 #                  the 11 FT_* functions by their plain names;
 #   velmo_d2xx.dll exports the 11 FT_* functions undecorated, as the bridge
 #                  vendor's driver does, so that either DLL stands in for
-#                  the other;
+#                  the other, and besides them only the control table's
+#                  entry (no C++ name);
 #   libvelmodll.dll.a  a host linked with the import library imports the 44
 #                  from velmodll.dll by ordinal only.
 # cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DCC32=i686-w64-mingw32-gcc
@@ -79,15 +80,16 @@ foreach(dll IN LISTS DLLS)
 
   dump(${dir}/velmo_d2xx.dll text)
   read_exports("${text}" d2xx_named d2xx_filled)
-  set(d2xx_ft "")
+  set(d2xx_names "")
   foreach(entry IN LISTS d2xx_named)
-    if(entry MATCHES "=(FT_.*)$")
-      list(APPEND d2xx_ft ${CMAKE_MATCH_1})
+    if(entry MATCHES "=(.*)$")
+      list(APPEND d2xx_names ${CMAKE_MATCH_1})
     endif()
   endforeach()
-  list(SORT d2xx_ft)
-  if(NOT d2xx_ft STREQUAL ft_names)
-    message(FATAL_ERROR "${dir}/velmo_d2xx.dll exports\n  ${d2xx_ft}\n  and not exactly\n  ${ft_names}")
+  list(SORT d2xx_names)
+  set(d2xx_expected ${ft_names} velmo_d2xx_control_table)
+  if(NOT d2xx_names STREQUAL d2xx_expected)
+    message(FATAL_ERROR "${dir}/velmo_d2xx.dll exports\n  ${d2xx_names}\n  and not exactly\n  ${d2xx_expected}")
   endif()
 
   # A host linked with the tree's import library imports all 44 by ordinal
@@ -118,5 +120,5 @@ foreach(dll IN LISTS DLLS)
     message(FATAL_ERROR "a host linked with ${import_library} imports\n  ${imports}\n  and not exactly (#ordinal)\n  ${by_ordinal}")
   endif()
   message(STATUS "${dll} (${format}): 44 exports at their ordinals, the other slots empty; "
-                 "velmo_d2xx.dll: the FT_* names undecorated; its import library: hosts import by ordinal")
+                 "velmo_d2xx.dll: the FT_* names undecorated and the control table; its import library: hosts import by ordinal")
 endforeach()

@@ -53,6 +53,10 @@ const OptionRow kOptionRows[] = {
     {kOptLog, "log", 0, true,
      "      --log=FILE.csv    record time, position and velocity of every axis,\n"
      "                        100 times a second (draw it with velmo plot)\n"},
+    {kOptBridgeTiming, "bridge-timing", 0, false,
+     "      --bridge-timing   pace the replies as a real FT232H-class bridge does:\n"
+     "                        each transfer at a 125 us USB microframe, a reply\n"
+     "                        shorter than a packet after the 1 ms latency timer\n"},
     {kOptOutput, "output", 'o', true, "  -o, --output=FILE     the SVG file to write; - for standard output\n"},
     {kOptWindow, "from", 0, true, "      --from=S          draw from S seconds on (default the start)\n"},
     {kOptWindow, "to", 0, true, "      --to=S            draw up to S seconds (default the end)\n"},
@@ -174,6 +178,7 @@ bool Store(const OptionRow &row, const std::string &text, Options &options, cons
         if (!ParseAxes(text, options.axes)) return refuse("takes axes 0 to 7 separated by commas, such as 0,2");
         return true;
     case kOptLong: options.longForm = true; return true;
+    case kOptBridgeTiming: options.bridgeTiming = true; return true;
     default: return false;
     }
 }

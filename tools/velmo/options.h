@@ -14,22 +14,23 @@ namespace velmo::console {
 
 // Options a verb can take (bits of Verb::options).
 enum OptionBit : unsigned {
-    kOptDevice = 1u << 0,       // -d, --device DEVICE
-    kOptChannel = 1u << 1,      // -c, --channel 0|1
-    kOptInterval = 1u << 2,     // -i, --interval MS
-    kOptCsv = 1u << 3,          // --csv
-    kOptCount = 1u << 4,        // -n, --count N
-    kOptMask = 1u << 5,         // -m, --mask M
-    kOptTimeout = 1u << 6,      // -t, --timeout S
-    kOptTrace = 1u << 7,        // --trace
-    kOptControllers = 1u << 8,  // --controllers N
-    kOptState = 1u << 9,        // --state FILE
-    kOptSocket = 1u << 10,      // --socket PATH
-    kOptLog = 1u << 11,         // --log FILE.csv
-    kOptOutput = 1u << 12,      // -o, --output FILE
-    kOptWindow = 1u << 13,      // --from S, --to S
-    kOptAxes = 1u << 14,        // --axes LIST
-    kOptLong = 1u << 15,        // -l, --long
+    kOptDevice = 1u << 0,         // -d, --device DEVICE
+    kOptChannel = 1u << 1,        // -c, --channel 0|1
+    kOptInterval = 1u << 2,       // -i, --interval MS
+    kOptCsv = 1u << 3,            // --csv
+    kOptCount = 1u << 4,          // -n, --count N
+    kOptMask = 1u << 5,           // -m, --mask M
+    kOptTimeout = 1u << 6,        // -t, --timeout S
+    kOptTrace = 1u << 7,          // --trace
+    kOptControllers = 1u << 8,    // --controllers N
+    kOptState = 1u << 9,          // --state FILE
+    kOptSocket = 1u << 10,        // --socket PATH
+    kOptLog = 1u << 11,           // --log FILE.csv
+    kOptOutput = 1u << 12,        // -o, --output FILE
+    kOptWindow = 1u << 13,        // --from S, --to S
+    kOptAxes = 1u << 14,          // --axes LIST
+    kOptLong = 1u << 15,          // -l, --long
+    kOptBridgeTiming = 1u << 16,  // --bridge-timing
 };
 
 struct Options {
@@ -47,6 +48,7 @@ struct Options {
     std::string state;
     std::string socket;
     std::string log;
+    bool bridgeTiming = false;
     std::string output;
     bool fromGiven = false, toGiven = false;
     double from = 0, to = 0;

@@ -20,7 +20,7 @@ constexpr VerbLetters kVerbs[] = {
     {LineVerb::Write, 'W', 'R'}, {LineVerb::Read, 'R', 'D'}, {LineVerb::Trigger, 'W', 'T'}};
 
 // A line is read token by token; each rule fills `why` when it fails.
-struct LineReader {
+struct LineCursor {
     TokenReader tokens;
     Refusal &why;
     ValueCheck values;
@@ -46,7 +46,7 @@ struct LineReader {
 };
 
 // name -> a dictionary name
-bool ReadName(LineReader &line, int &entry) {
+bool ReadName(LineCursor &line, int &entry) {
     if (!line.Next()) {
         return false;
     }
@@ -59,7 +59,7 @@ bool ReadName(LineReader &line, int &entry) {
 
 // axis -> nothing (axis 0) | one decimal digit 0 to 7; later tokens are ignored.
 // The digits 8 and 9 do not fit the frame's 3-bit axis field.
-bool ReadAxis(LineReader &line, int &axis) {
+bool ReadAxis(LineCursor &line, int &axis) {
     if (!line.Next()) {
         return false;
     }
@@ -78,7 +78,7 @@ bool ReadAxis(LineReader &line, int &axis) {
 }
 
 // value -> number | & name   (the name stands for its address)
-bool ReadWriteValue(LineReader &line, const ParamEntry &entry, int index, uint64_t &value) {
+bool ReadWriteValue(LineCursor &line, const ParamEntry &entry, int index, uint64_t &value) {
     if (entry.readOnly) {
         line.why.entry = index;
         return Refuse(line.why, RefusalKind::ReadOnly, Expected::Name, line.tokens);
@@ -110,7 +110,7 @@ bool ReadWriteValue(LineReader &line, const ParamEntry &entry, int index, uint64
 }
 
 // load -> count value{count}, along the dictionary entries from `first`
-bool ReadLoad(LineReader &line, int first, ParsedLine &parsed) {
+bool ReadLoad(LineCursor &line, int first, ParsedLine &parsed) {
     Refusal &why = line.why;
     if (!line.tokens.More()) {
         return line.MissingNext(Expected::Count);
@@ -196,7 +196,7 @@ bool ParseLine(LineVerb verb, const char *line, ParsedLine &parsed, Refusal &why
     why.verb = verb;
     parsed.facts = {verb, -1, 0};
     parsed.wordCount = 0;
-    LineReader reader{TokenReader(line), why, values};
+    LineCursor reader{TokenReader(line), why, values};
     if (!reader.Next()) {
         return false;
     }

@@ -33,6 +33,9 @@ struct Screen {
 // when that cannot be told.
 void TerminalSize(Screen &screen);
 void SetEnvironment(const char *name, const char *value);
+// This process's timers as exact as the platform makes them (on Linux the
+// least timer slack), for the bridge timing's holds of 125 us and 1 ms.
+void ExactTimers();
 // Whether the folder of `path` takes a new file: one is made there and
 // removed again. False with `error` naming the folder and the reason.
 bool FolderTakesFiles(const std::string &path, std::string &error);

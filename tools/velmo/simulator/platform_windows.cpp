@@ -79,6 +79,9 @@ void TerminalSize(Screen &screen) {
 
 // Into the Windows environment, which keeps an empty value (VELMO_SIM
 // empty: look for no simulator) where the C runtime's copy would drop it.
+// Windows' waits go by its own timer; nothing to set.
+void ExactTimers() {}
+
 void SetEnvironment(const char *name, const char *value) { SetEnvironmentVariableA(name, value); }
 
 bool FolderTakesFiles(const std::string &path, std::string &error) {

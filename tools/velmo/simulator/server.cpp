@@ -37,31 +37,36 @@ bool Server::IsOpen(int index) const {
 }
 
 bool Server::Poll(int timeoutMs, SocketId wake) {
+    using std::chrono::microseconds;
+    auto now = std::chrono::steady_clock::now();
     m_entries.clear();
     m_entries.push_back({m_listener.Socket()});
-    bool ready = false;
+    microseconds timeout = std::chrono::milliseconds(timeoutMs);
     for (const auto &c : m_clients) {
         // A client that leaves its replies unread is not read from, so
-        // that it cannot make the server hold an unbounded backlog.
-        m_entries.push_back({c->socket, !c->out.empty()});
-        ready = ready || Ready(*c);
+        // that it cannot make the server hold an unbounded backlog; nor is
+        // one whose reply is held.
+        const bool held = !c->out.empty() && c->heldUntil > now;
+        m_entries.push_back({c->socket, !c->out.empty() && !held});
+        if (held) timeout = std::min(timeout, std::chrono::ceil<microseconds>(c->heldUntil - now));
+        // Work already here is served at once; the poll only takes in new bytes.
+        if (Ready(*c)) timeout = microseconds(0);
     }
     if (wake != kNoSocket) m_entries.push_back({wake});
-    // Work already here is served at once; the poll only takes in new bytes.
-    if (!sim::PollSockets(m_entries, ready ? 0 : timeoutMs)) return false;
+    if (!sim::PollSockets(m_entries, timeout)) return false;
     if (wake != kNoSocket && m_entries.back().readable) return false;
+    now = std::chrono::steady_clock::now();
     const size_t count = m_clients.size();
     for (size_t k = 0; k < count; ++k) {
         const size_t i = (m_first + k) % count;
         Client &c = *m_clients[i];
         const sim::PollEntry &e = m_entries[i + 1];
-        if (e.writable) Flush(c);
+        if (e.writable || (!c.out.empty() && c.heldUntil <= now)) Flush(c);
         if (e.readable && !c.ended) Receive(c);
         if (!c.dead && c.out.empty()) Step(c);
     }
     m_first = count == 0 ? 0 : (m_first + 1) % count;
     if (m_entries[0].readable) Accept();
-    const auto now = std::chrono::steady_clock::now();
     for (auto &c : m_clients)
         if (c->dead || (c->ended && c->out.empty() && !Ready(*c)) ||
             (!c->requested && now - c->accepted > kFirstRequestTime))
@@ -156,6 +161,11 @@ void Server::Step(Client &client) {
     if (!Serve(client, client.request, client.reply)) return;
     client.serving = false;
     sim::EncodeReply(client.reply, client.out);
+    if (m_timing) {
+        const auto now = std::chrono::steady_clock::now();
+        client.heldUntil = m_timing->Release(client.request, client.reply, now, client.wroteAt);
+        if (client.heldUntil > now) return;
+    }
     Flush(client);
 }
 

@@ -9,12 +9,14 @@
 // client.
 #pragma once
 
+#include "bridge_timing.h"
 #include "controllers.h"
 #include "sim/listener.h"
 #include "sim/protocol.h"
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,9 @@ public:
     void Stop();
     // Whether some client holds controller `index` open.
     bool IsOpen(int index) const;
+    // From now on each reply is held as a real bridge would hold it
+    // (bridge_timing.h).
+    void PaceLikeABridge() { m_timing.emplace(); }
 
 private:
     struct Client {
@@ -72,6 +77,10 @@ private:
         bool serving = false;
         uint32_t written = 0;  // of the request's bytes, taken so far
         sim::Reply reply;
+        // With bridge timing: when the reply in `out` may go, and when the
+        // last write reached the controller.
+        std::chrono::steady_clock::time_point heldUntil{};
+        std::chrono::steady_clock::time_point wroteAt{};
     };
     void Accept();
     void TurnAway(SocketId socket);
@@ -89,6 +98,7 @@ private:
     Controllers &m_controllers;
     sim::Listener m_listener;
     std::vector<std::unique_ptr<Client>> m_clients;
+    std::optional<BridgeTiming> m_timing;
     std::vector<sim::PollEntry> m_entries;
     size_t m_first = 0;  // the client served first in the next turn
 };

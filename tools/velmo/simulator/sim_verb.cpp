@@ -65,6 +65,10 @@ int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
         return 2;
     }
     Server server(controllers);
+    if (options.bridgeTiming) {
+        server.PaceLikeABridge();
+        ExactTimers();
+    }
     SocketId wake = kNoSocket;
     if (!server.Listen(options.socket, makeFolder, error) || !CatchStopSignals(wake)) {
         err << "velmo sim: " << error << '\n';

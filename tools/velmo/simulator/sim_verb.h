@@ -7,10 +7,11 @@
 namespace velmo::simulator {
 
 struct SimOptions {
-    int controllers = 1;  // 1 to 16
-    std::string state;    // empty: none
-    std::string socket;   // empty: the default
-    std::string log;      // empty: none
+    int controllers = 1;        // 1 to 16
+    std::string state;          // empty: none
+    std::string socket;         // empty: the default
+    std::string log;            // empty: none
+    bool bridgeTiming = false;  // replies paced as a real bridge paces them
 };
 
 // What `velmo sim --help` says after its usage line, with the legend of

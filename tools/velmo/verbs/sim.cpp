@@ -6,7 +6,8 @@ namespace velmo::console {
 
 int SimVerb(Context &context) {
     const Options &options = context.options;
-    const simulator::SimOptions simOptions{options.controllers, options.state, options.socket, options.log};
+    const simulator::SimOptions simOptions{options.controllers, options.state, options.socket, options.log,
+                                           options.bridgeTiming};
     return simulator::RunSim(simOptions, context.io.out, context.io.err);
 }
 
