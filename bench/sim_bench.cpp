@@ -202,13 +202,17 @@ int main(int argc, char **argv) {
     a = Open(Serial(0));
     const double median = Median(Timed(200, [&] { SetParam(a); }));
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-    const auto start = Clock::now();
+    auto start = Clock::now();
     SetParam(a);
     const double first = Micros(Clock::now() - start);
+    start = Clock::now();
+    SetParam(a);
+    const double second = Micros(Clock::now() - start);
     std::printf("\nSetParam after %d s idle\n", idleSeconds);
     std::printf("  %-40s %8.1f us\n", "median of 200 before (base)", median);
     std::printf("  %-40s %8.1f us   %5.2fx  target <= 1x (as any other)\n", "the first after the pause", first,
                 first / median);
+    std::printf("  %-40s %8.1f us   %5.2fx  (caches and cores woken)\n", "the second", second, second / median);
     VELMO_Close(a);
 
     sim.reset();

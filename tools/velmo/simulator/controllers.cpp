@@ -14,6 +14,9 @@ Controllers::Controllers(int count) {
         m_serials.push_back(info.serial);
         info.location = uint32_t(0x0101 + i);
         m_ids.push_back(vc::AddController(info));
+        // Nobody reads a simulator's transfer logs: off, so that its calls
+        // build no records.
+        vc::SetLogCapacity(m_ids.back(), 0);
     }
     Refresh();
 }

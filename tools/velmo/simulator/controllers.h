@@ -13,7 +13,8 @@ namespace velmo::simulator {
 class Controllers {
 public:
     // Replaces every virtual controller of this process by `count` numbered
-    // ones: serials VV000001, VV000002, ..., locations 0x0101, 0x0102, ...
+    // ones: serials VV000001, VV000002, ..., locations 0x0101, 0x0102, ...;
+    // their transfer logs off.
     explicit Controllers(int count);
 
     int Count() const { return int(m_ids.size()); }

@@ -94,8 +94,6 @@ int RunSim(const SimOptions &given, std::ostream &out, std::ostream &err) {
         const auto now = Clock::now();
         if (now >= nextTable) {
             while (nextTable <= now) nextTable += kTablePeriod;
-            // Nobody reads the transfer logs here; keep them from growing.
-            for (int i = 0; i < controllers.Count(); ++i) vc::ClearLog(controllers.Id(i));
             display.Show(Snapshots(controllers, server), std::chrono::duration<double>(now - start).count());
             if (!log.Flush(error)) err << "velmo sim: " << error << '\n' << std::flush;
         }
