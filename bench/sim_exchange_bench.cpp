@@ -1,19 +1,18 @@
 // One request/reply exchange with a controller, in-process and through a
 // simulator's socket: an FT_Write of a word read of the FIFO status word,
 // then the FT_Read of its two reply bytes. Prints the median and the tail of
-// each, in microseconds, against the 125 us of a USB microframe.
+// each, in microseconds, against the 125 us of a USB microframe. The
+// socket is a Unix domain socket, on Windows loopback TCP.
 //   sim_exchange_bench [EXCHANGES]     (default 20000)
+#include "simulator_process.h"
 #include "velmo_d2xx.h"
 #include "velmo_virtual.h"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -59,20 +58,13 @@ FT_HANDLE OpenSerial(const char *serial) {
 
 int main(int argc, char **argv) {
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
-    char folder[] = "/tmp/velmo-sim-bench-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) return 1;
-    const std::string socket = std::string(folder) + "/sim.sock";
-    ::setenv("VELMO_SIM", socket.c_str(), 1);
-    const pid_t sim = ::fork();
-    if (sim == 0) {
-        ::execl(VELMO_PROGRAM, VELMO_PROGRAM, "sim", "--socket", socket.c_str(), static_cast<char *>(nullptr));
-        ::_exit(127);
+    const velmo::simtest::TempFolder folder;
+    velmo::simtest::Simulator sim(folder.Endpoint());
+    if (folder.Path().empty() || !sim.Ready()) {
+        std::fprintf(stderr, "sim_exchange_bench: velmo sim did not start\n");
+        return 1;
     }
-    DWORD devices = 0;
-    for (int i = 0; i < 1000 && devices == 0; ++i) {
-        FT_ListDevices(&devices, nullptr, FT_LIST_NUMBER_ONLY);
-        if (devices == 0) ::usleep(5000);
-    }
+    velmo::simtest::LookAt(folder.Endpoint());
 
     const velmo::vc::DeviceId local = velmo::vc::AddController({"Velmo Virtual Controller", "VL000001", 0x0201});
     FT_HANDLE inProcess = OpenSerial("VL000001");
@@ -84,9 +76,5 @@ int main(int argc, char **argv) {
     FT_Close(simulated);
     FT_Close(inProcess);
     velmo::vc::RemoveController(local);
-
-    ::kill(sim, SIGTERM);
-    ::waitpid(sim, nullptr, 0);
-    ::rmdir(folder);
-    return 0;
+    return sim.Stop() == 0 ? 0 : 1;
 }

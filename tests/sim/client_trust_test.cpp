@@ -1,10 +1,7 @@
 // Both ends of the socket: the client talks only to a simulator of its own
-// user in a folder nobody else can write to, a simulator that cannot take
-// a client says so, idle connections do not keep clients out, and a
-// controller that another program holds is named so.
-#include "library_calls.h"
-#include "message_bytes.h"
-#include "sim_fixture.h"
+// user in a folder nobody else can write to, and the simulator's socket is
+// its user's alone.
+#include "simulator_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,33 +19,6 @@ namespace velmo::simtest {
 namespace {
 
 constexpr uid_t kNobody = 65534;  // "nobody" on Debian
-
-int ConnectTo(const std::string &socket) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0) << socket;
-    return fd;
-}
-
-// The bytes the peer sends until it closes the connection; `closed` false
-// when it is still open after `ms`.
-std::vector<uint8_t> ReceiveUntilClosed(int fd, int ms, bool &closed) {
-    std::vector<uint8_t> bytes;
-    closed = false;
-    pollfd p{fd, POLLIN, 0};
-    uint8_t chunk[4096];
-    while (::poll(&p, 1, ms) == 1) {
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n <= 0) {
-            closed = true;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    return bytes;
-}
 
 // A server of user nobody: it listens in a folder of its own and reports,
 // for each connection when it ends, how many bytes the client sent it.
@@ -188,100 +158,14 @@ TEST_F(ClientTrust, AServerOfAnotherUserIsToldNothing) {
 
 // ------------------------------------------------------------ the server's side
 
-class ServerLimits : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(m_folder.Path().empty());
-        ASSERT_TRUE(m_sim.Ready());
-    }
-    // What velmo list prints of the two controllers, the first one held or not.
-    std::string Listed(bool firstInUse) const {
-        return "0  Velmo Virtual Controller  VV000001  simulator  " + m_socket + (firstInUse ? "  in use" : "") +
-               "\n1  Velmo Virtual Controller  VV000002  simulator  " + m_socket + "\n";
-    }
-    TempFolder m_folder;
-    std::string m_socket = m_folder.Path() + "/sim.sock";
-    Simulator m_sim{m_socket, {"--controllers", "2"}};
-};
+// The simulator of two controllers that the shared scenarios use.
+class ServerLimits : public SimulatorTest {};
 
 TEST_F(ServerLimits, TheSocketHasTheModeTheManualGives) {
     struct stat info {};
     ASSERT_EQ(::lstat(m_socket.c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
     EXPECT_EQ(info.st_mode & 07777, 0600u);
-}
-
-// 64 clients that asked something keep their places; the 65th is answered
-// at once with a List reply of status FT_INSUFFICIENT_RESOURCES and closed,
-// and the console names the simulator as full.
-TEST_F(ServerLimits, AClientBeyondTheLimitIsToldTheSimulatorIsFull) {
-    std::vector<int> held;
-    for (int i = 0; i < 64; ++i) {
-        const int fd = ConnectTo(m_socket);
-        const std::vector<uint8_t> list = Encoded(sim::Kind::List);
-        ASSERT_EQ(::send(fd, list.data(), list.size(), 0), ssize_t(list.size()));
-        pollfd p{fd, POLLIN, 0};
-        uint8_t reply[256];
-        ASSERT_EQ(::poll(&p, 1, 2000), 1) << "client " << i;
-        ASSERT_GT(::recv(fd, reply, sizeof reply, 0), 14) << "client " << i << " is served";
-        held.push_back(fd);
-    }
-    const int extra = ConnectTo(m_socket);
-    bool closed = false;
-    const std::vector<uint8_t> full = ReceiveUntilClosed(extra, 2000, closed);
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(full, (std::vector<uint8_t>{10, 0, 0, 0, 0x81, 5, 0, 0, 0, 2, 0, 0, 0, 0}));
-    ::close(extra);
-
-    const Output list = RunVelmo({"list"}, {{"VELMO_SIM", m_socket}});
-    EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.text, "no devices\nvelmo: the simulator at " + m_socket + " is full\n");
-    const Output exec = RunVelmo({"exec", "rd pos 0"}, {{"VELMO_SIM", m_socket}});
-    EXPECT_EQ(exec.status, 1);
-    EXPECT_EQ(exec.text, "velmo: cannot open device 0: 6 RC_NOT_FOUND (no such device)\nvelmo: the simulator at " +
-                             m_socket + " is full\n");
-
-    ::close(held.back());
-    held.pop_back();
-    bool freed = false;
-    for (int attempt = 0; attempt < 100 && !freed; ++attempt) {
-        freed = RunVelmo({"list"}, {{"VELMO_SIM", m_socket}}).text.find("VV000002") != std::string::npos;
-        if (!freed) ::poll(nullptr, 0, 20);
-    }
-    EXPECT_TRUE(freed) << "a place that is given up serves the next client";
-    for (int fd : held) ::close(fd);
-}
-
-// Connections that never ask anything are dropped, so they cannot hold the
-// places of the clients that will.
-TEST_F(ServerLimits, ConnectionsThatNeverAskAreDropped) {
-    std::vector<int> idle;
-    for (int i = 0; i < 64; ++i) idle.push_back(ConnectTo(m_socket));
-    bool closed = false;
-    ReceiveUntilClosed(idle.front(), 5000, closed);
-    EXPECT_TRUE(closed) << "dropped after its time-out";
-    EXPECT_EQ(RunVelmo({"list"}, {{"VELMO_SIM", m_socket}}).text, Listed(false));
-    for (int fd : idle) ::close(fd);
-}
-
-// A controller that another client holds is marked in the list, and
-// opening it says so rather than hinting at the USB access rules.
-TEST_F(ServerLimits, AControllerHeldByAnotherProgramIsInUse) {
-    ::setenv("VELMO_SIM", m_socket.c_str(), 1);
-    FT_HANDLE held = OpenBySerial("VV000001");
-    const Output list = RunVelmo({"list"}, {{"VELMO_SIM", m_socket}});
-    EXPECT_EQ(list.text, Listed(true));
-    for (const std::vector<std::string> &args :
-         {std::vector<std::string>{"exec", "rd pos 0"}, {"exec", "-d", "0", "rd pos 0"}}) {
-        const Output exec = RunVelmo(args, {{"VELMO_SIM", m_socket}});
-        EXPECT_EQ(exec.status, 1);
-        EXPECT_EQ(exec.text.rfind("velmo: cannot open device ", 0), 0u) << exec.text;
-        EXPECT_NE(exec.text.find(": in use by another program\n"), std::string::npos) << exec.text;
-        EXPECT_EQ(exec.text.find("udev"), std::string::npos) << exec.text;
-    }
-    FT_Close(held);
-    EXPECT_EQ(RunVelmo({"list"}, {{"VELMO_SIM", m_socket}}).text, Listed(false));
-    ::setenv("VELMO_SIM", "", 1);
 }
 
 }  // namespace

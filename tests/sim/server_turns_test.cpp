@@ -3,7 +3,7 @@
 // client's large writes take turns with the other clients' requests.
 #include "message_bytes.h"
 #include "server.h"
-#include "sim_fixture.h"
+#include "simulator_process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What a run of the simulator keeps and says: the state file is checked and
 // locked before it serves and saved without following anyone's link, the
 // motion log's write errors are told, and it names where it serves.
-#include "sim_fixture.h"
+#include "simulator_process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "sim_fixture.h"
+// The test-side simulator process on POSIX: fork and exec, signals.
+#include "simulator_process.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -26,7 +27,7 @@ namespace {
     ::_exit(127);
 }
 
-int ExitStatus(pid_t pid) {
+int ExitStatus(int pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -79,6 +80,12 @@ TempFolder::~TempFolder() {
     if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
 }
 
+std::string TempFolder::File(const std::string &name) const { return m_path + "/" + name; }
+
+std::string TempFolder::Endpoint() const { return File("sim.sock"); }
+
+void LookAt(const std::string &endpoint) { ::setenv("VELMO_SIM", endpoint.c_str(), 1); }
+
 Simulator::Simulator(const std::string &socket, const std::vector<std::string> &extra, const std::string &output) {
     std::vector<std::string> args{"sim", "--socket", socket};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -112,9 +119,22 @@ Simulator::~Simulator() {
     }
 }
 
-void Simulator::Signal(int signal) const {
-    if (m_pid > 0) ::kill(m_pid, signal);
+void Simulator::Kill() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGKILL);
+    ExitStatus(m_pid);
+    m_pid = -1;
 }
+
+void Simulator::Hang() const {
+    if (m_pid > 0) ::kill(m_pid, SIGSTOP);
+}
+
+void Simulator::Resume() const {
+    if (m_pid > 0) ::kill(m_pid, SIGCONT);
+}
+
+int Simulator::Stop() { return Stop(SIGTERM); }
 
 int Simulator::Stop(int signal) {
     if (m_pid <= 0) return -1;
