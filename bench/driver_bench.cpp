@@ -9,7 +9,7 @@
 //    timer slack and with the least.
 //   driver_bench [ACCESSES]     (per thread; default 200000)
 #include "probes.h"
-#include "sim_process.h"
+#include "simulator_process.h"
 
 #include "velmo_virtual.h"
 #include "velmodll.h"
@@ -144,11 +144,14 @@ int main(int argc, char **argv) {
         VELMO_Close(h);
     }
     {
-        SimProcess sim(1);
+        const simtest::TempFolder folder;
+        simtest::Simulator sim(folder.Endpoint());
         if (sim.Ready()) {
+            simtest::LookAt(folder.Endpoint());
             const FT_HANDLE h = Open("VV000001");
             PrintAllocations("simulator's controller", h, "0");
             VELMO_Close(h);
+            simtest::LookAt("");
         } else {
             std::printf("  simulator's controller: velmo sim did not start\n");
         }

@@ -1,7 +1,7 @@
 // The simulator's client and server, each figure beside its baseline of the
 // same run:
 //  - one round trip (an FT_Purge through the socket) against a bare 4-byte
-//    echo over a Unix socket between two processes;
+//    echo over a Unix socket between two processes, all on one core;
 //  - a SetParam while another client sends 64 KiB writes back to back,
 //    against a SetParam alone;
 //  - 16 busy clients: the most and the fewest SetParams one got;
@@ -10,12 +10,14 @@
 //    their exchanges predict: a USB microframe (125 us) each, and the
 //    latency timer (1 ms) for a read of a reply its write made.
 //   sim_bench [IDLE_SECONDS]     (default 5)
-#include "sim_process.h"
+#include "simulator_process.h"
 
 #include "velmo_virtual.h"
 #include "velmodll.h"
 
 #include <algorithm>
+#include <sched.h>
+#include <utility>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -51,29 +53,53 @@ std::vector<double> Timed(int count, Fn fn) {
     return micros;
 }
 
-// The floor: 4 bytes to another process and back, blocking calls on both sides.
-double BareEcho(int count) {
-    int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return 0;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pair[0]);
-        uint8_t bytes[4];
-        while (::recv(pair[1], bytes, sizeof bytes, MSG_WAITALL) == sizeof bytes)
-            ::send(pair[1], bytes, sizeof bytes, 0);
-        ::_exit(0);
+// The floor: 4 bytes to another process and back, blocking calls on both
+// sides.
+class BareEcho {
+public:
+    BareEcho() {
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(pair[0]);
+            uint8_t bytes[4];
+            while (::recv(pair[1], bytes, sizeof bytes, MSG_WAITALL) == sizeof bytes)
+                ::send(pair[1], bytes, sizeof bytes, 0);
+            ::_exit(0);
+        }
+        ::close(pair[1]);
+        m_fd = pair[0];
     }
-    ::close(pair[1]);
-    uint8_t bytes[4] = {1, 2, 3, 4};
-    const auto echo = [&] {
-        ::send(pair[0], bytes, sizeof bytes, 0);
-        ::recv(pair[0], bytes, sizeof bytes, MSG_WAITALL);
-    };
-    Timed(count / 10, echo);
-    const double median = Median(Timed(count, echo));
-    ::close(pair[0]);
-    ::waitpid(child, nullptr, 0);
-    return median;
+    ~BareEcho() {
+        ::close(m_fd);
+        if (m_child > 0) ::waitpid(m_child, nullptr, 0);
+    }
+    void Trip() {
+        uint8_t bytes[4] = {1, 2, 3, 4};
+        ::send(m_fd, bytes, sizeof bytes, 0);
+        ::recv(m_fd, bytes, sizeof bytes, MSG_WAITALL);
+    }
+
+private:
+    int m_fd = -1;
+    pid_t m_child = -1;
+};
+
+// The machine's state (load, idle cores) drifts: a figure and its baseline
+// are taken in alternating rounds, so that both see the same drift.
+constexpr int kRounds = 10;
+
+template <typename Base, typename Figure>
+std::pair<double, double> Alternating(int count, Base base, Figure figure) {
+    std::vector<double> baseMicros, figureMicros;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::vector<double> b = base(count / kRounds);
+        const std::vector<double> f = figure(count / kRounds);
+        baseMicros.insert(baseMicros.end(), b.begin(), b.end());
+        figureMicros.insert(figureMicros.end(), f.begin(), f.end());
+    }
+    return {Median(baseMicros), Median(figureMicros)};
 }
 
 FT_HANDLE Open(const std::string &serial) {
@@ -133,51 +159,90 @@ int main(int argc, char **argv) {
     constexpr int kClients = 16;
     constexpr int kTrips = 20000;
 
-    const double echo = BareEcho(kTrips);
-    auto sim = std::make_unique<SimProcess>(kClients);
+    // The round trips and the SetParams beside another client's writes run
+    // with this process, the echo's and the simulator's on one core (they
+    // inherit it; the writing client gets another): each side then wakes
+    // the other at once, and the figures are the software's own, not how
+    // long an idle core takes to wake up.
+    cpu_set_t all, one;
+    ::sched_getaffinity(0, sizeof all, &all);
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    cpu_set_t other;  // another core, for the client that writes
+    CPU_ZERO(&other);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all) && !CPU_ISSET(cpu, &one) && CPU_COUNT(&other) == 0) CPU_SET(cpu, &other);
+    ::sched_setaffinity(0, sizeof one, &one);
+    {
+        BareEcho echo;
+        const velmo::simtest::TempFolder folder;
+        velmo::simtest::Simulator pinned(folder.Endpoint(), {"--controllers", "2"});
+        velmo::simtest::LookAt(folder.Endpoint());
+        if (!pinned.Ready()) {
+            std::fprintf(stderr, "sim_bench: velmo sim did not start\n");
+            return 1;
+        }
+        FT_HANDLE h = Open(Serial(0));
+        const auto purge = [&] { FT_Purge(h, FT_PURGE_RX); };
+        const auto trip = [&] { echo.Trip(); };
+        Timed(kTrips / 10, purge);
+        Timed(kTrips / 10, trip);
+        const auto [echoed, purged] = Alternating(
+            kTrips, [&](int n) { return Timed(n, trip); }, [&](int n) { return Timed(n, purge); });
+        std::printf("round trip (median of %d alternating rounds, all on one core)\n", kRounds);
+        std::printf("  %-40s %8.2f us\n", "bare 4-byte Unix socket echo (base)", echoed);
+        std::printf("  %-40s %8.2f us   %5.2fx  target <= 1.15x\n", "simulator, FT_Purge", purged, purged / echoed);
+
+        // Another client writes 64 KiB back to back while `writing` is set.
+        std::atomic<bool> stop{false}, writing{false};
+        std::thread writer([&] {
+            // On a core of its own: the server's core is the one it slows.
+            ::sched_setaffinity(0, sizeof other, &other);
+            FT_HANDLE b = Open(Serial(1));
+            std::vector<uint8_t> bytes(65536);
+            for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+                bytes[i] = 96;  // a byte streamed to the serial flash
+                bytes[i + 1] = uint8_t(i);
+            }
+            while (!stop) {
+                DWORD done = 0;
+                if (writing)
+                    FT_Write(b, bytes.data(), DWORD(bytes.size()), &done);
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            VELMO_Close(b);
+        });
+        constexpr int kSetParams = 2000;
+        const auto phase = [&](bool write, int n) {
+            writing = write;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a write under way ends, or one starts
+            return Timed(n, [&] { SetParam(h); });
+        };
+        const auto [alone, beside] = Alternating(
+            kSetParams, [&](int n) { return phase(false, n); }, [&](int n) { return phase(true, n); });
+        stop = true;
+        writer.join();
+        std::printf("\nSetParam (median of %d alternating rounds, with the simulator on its core)\n", kRounds);
+        std::printf("  %-40s %8.1f us\n", "alone (base)", alone);
+        std::printf("  %-40s %8.1f us   %5.2fx  target <= 1.50x\n", "beside 64 KiB writes back to back", beside,
+                    beside / alone);
+        VELMO_Close(h);
+    }
+    ::sched_setaffinity(0, sizeof all, &all);
+
+    const velmo::simtest::TempFolder folder;
+    auto sim = std::make_unique<velmo::simtest::Simulator>(
+        folder.Endpoint(), std::vector<std::string>{"--controllers", std::to_string(kClients)});
+    velmo::simtest::LookAt(folder.Endpoint());
     if (!sim->Ready()) {
         std::fprintf(stderr, "sim_bench: velmo sim did not start\n");
         return 1;
     }
-
-    FT_HANDLE a = Open(Serial(0));
-    Timed(kTrips / 10, [&] { FT_Purge(a, FT_PURGE_RX); });
-    const double trip = Median(Timed(kTrips, [&] { FT_Purge(a, FT_PURGE_RX); }));
-    std::printf("round trip (median)\n");
-    std::printf("  %-40s %8.2f us\n", "bare 4-byte Unix socket echo (base)", echo);
-    std::printf("  %-40s %8.2f us   %5.2fx  target <= 1.15x\n", "simulator, FT_Purge", trip, trip / echo);
-
-    constexpr int kSetParams = 2000;
-    const double alone = Median(Timed(kSetParams, [&] { SetParam(a); }));
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        FT_HANDLE b = Open(Serial(1));
-        std::vector<uint8_t> bytes(65536);
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            bytes[i] = 96;  // a byte streamed to the serial flash
-            bytes[i + 1] = uint8_t(i);
-        }
-        while (!stop) {
-            DWORD done = 0;
-            FT_Write(b, bytes.data(), DWORD(bytes.size()), &done);
-        }
-        VELMO_Close(b);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const double beside = Median(Timed(kSetParams, [&] { SetParam(a); }));
-    stop = true;
-    writer.join();
-    std::printf("\nSetParam (median)\n");
-    std::printf("  %-40s %8.1f us\n", "alone (base)", alone);
-    std::printf("  %-40s %8.1f us   %5.2fx  target <= 1.50x\n", "beside 64 KiB writes back to back", beside,
-                beside / alone);
-
-    VELMO_Close(a);
     std::vector<std::thread> clients;
     std::vector<long> counts(kClients, 0);
     std::atomic<int> ready{0};
-    std::atomic<bool> go{false};
-    stop = false;
+    std::atomic<bool> go{false}, stop{false};
     for (int i = 0; i < kClients; ++i) {
         clients.emplace_back([&, i] {
             FT_HANDLE h = Open(Serial(i));
@@ -199,7 +264,7 @@ int main(int argc, char **argv) {
     std::printf("  %-40s %8ld\n", "fewest (base)", *fewest);
     std::printf("  %-40s %8ld   %5.2fx  target <= 1.20x\n", "most", *most, double(*most) / double(*fewest));
 
-    a = Open(Serial(0));
+    FT_HANDLE a = Open(Serial(0));
     const double median = Median(Timed(200, [&] { SetParam(a); }));
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     auto start = Clock::now();
@@ -218,7 +283,9 @@ int main(int argc, char **argv) {
     sim.reset();
     const double setPredicted = PredictedMicros(SetParam);
     const double getPredicted = PredictedMicros(GetParam);
-    SimProcess paced(1, {"--bridge-timing"});
+    const velmo::simtest::TempFolder pacedFolder;
+    velmo::simtest::Simulator paced(pacedFolder.Endpoint(), {"--bridge-timing"});
+    velmo::simtest::LookAt(pacedFolder.Endpoint());
     if (!paced.Ready()) {
         std::fprintf(stderr, "sim_bench: velmo sim --bridge-timing did not start\n");
         return 1;

@@ -135,7 +135,9 @@ Io Send(SocketId socket, const uint8_t *bytes, size_t size, size_t &sent) {
 void CloseSocket(SocketId socket) { ::close(int(socket)); }
 
 bool PollSockets(std::vector<PollEntry> &entries, std::chrono::microseconds timeout) {
-    std::vector<pollfd> fds;
+    // Kept from call to call: the server polls at every turn.
+    static thread_local std::vector<pollfd> fds;
+    fds.clear();
     for (const PollEntry &e : entries) fds.push_back({int(e.socket), short(e.wantWrite ? POLLOUT : POLLIN), 0});
     const auto micros = std::max<int64_t>(timeout.count(), 0);
     const timespec wait{time_t(micros / 1000000), long(micros % 1000000) * 1000};

@@ -34,8 +34,9 @@ constexpr size_t kMaxClients = 64;
 constexpr auto kFirstRequestTime = std::chrono::seconds(2);
 // The most bytes of a write one turn passes to a controller: a client's
 // long writes take turns with the other clients' requests, as a bridge
-// moves them in packets, so that they slow no one else's exchange much.
-constexpr uint32_t kTurnBytes = 2048;
+// moves them in packets (512 bytes at high speed), so that they slow no
+// one else's exchange much.
+constexpr uint32_t kTurnBytes = 512;
 
 class Server {
 public:
