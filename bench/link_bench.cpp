@@ -17,8 +17,6 @@
 namespace velmo::bench {
 namespace {
 
-constexpr int kLogSpan = 256;  // accesses between clearing the device log
-
 struct Device {
     vc::DeviceId id = vc::kNoDevice;
     FT_HANDLE handle = nullptr;
@@ -29,6 +27,9 @@ struct Device {
         vc::SetClockMode(id, vc::ClockMode::Manual);
         char serial[] = "VV000001";
         VELMO_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &handle);
+        // Off while the benchmark runs: nobody reads it, and a log kept
+        // would cost each call a record.
+        vc::SetLogCapacity(id, 0);
     }
     ~Device() { VELMO_Close(handle); }
 };
@@ -53,44 +54,28 @@ struct Step {
 };
 
 std::vector<Step> Record(const Device &device, int32_t (*access)(FT_HANDLE)) {
-    vc::ClearLog(device.id);
+    vc::SetLogCapacity(device.id, vc::kDefaultLogCapacity);
     access(device.handle);
     std::vector<Step> steps;
     for (const vc::Transfer &t : vc::GetLog(device.id)) steps.push_back({t.call, t.arg1, t.out});
-    vc::ClearLog(device.id);
+    vc::SetLogCapacity(device.id, 0);
     return steps;
 }
 
 void RunAccess(benchmark::State &state, int32_t (*access)(FT_HANDLE)) {
     Device device;
     access(device.handle);  // warm up: first calls bind the driver
-    vc::ClearLog(device.id);
     ResetDriverTime();
     CountAllocations(true);
     uint64_t totalNanos = 0;
-    Allocations allocations;
-    const auto collect = [&allocations] {
-        CountAllocations(false);
-        const Allocations counted = AllocationsCounted();
-        allocations.outsideDriver += counted.outsideDriver;
-        allocations.insideDriver += counted.insideDriver;
-    };
-    int span = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (access(device.handle) != RC_OK) state.SkipWithError("access failed");
         totalNanos += static_cast<uint64_t>(
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
-        if (++span == kLogSpan) {
-            state.PauseTiming();
-            collect();
-            vc::ClearLog(device.id);
-            CountAllocations(true);
-            span = 0;
-            state.ResumeTiming();
-        }
     }
-    collect();
+    CountAllocations(false);
+    const Allocations allocations = AllocationsCounted();
     const DriverTime driver = DriverTimeSpent();
     const double n = static_cast<double>(state.iterations());
     const double probes = ProbeNanosPerCall() * static_cast<double>(driver.calls);
@@ -107,7 +92,6 @@ void RunBare(benchmark::State &state, int32_t (*access)(FT_HANDLE)) {
     Device device;
     const std::vector<Step> steps = Record(device, access);
     uint8_t reply[8];
-    int span = 0;
     for (auto _ : state) {
         for (const Step &step : steps) {
             DWORD done = 0;
@@ -120,12 +104,6 @@ void RunBare(benchmark::State &state, int32_t (*access)(FT_HANDLE)) {
             case vc::Call::Read: FT_Read(device.handle, reply, step.arg, &done); break;
             default: break;
             }
-        }
-        if (++span == kLogSpan) {
-            state.PauseTiming();
-            vc::ClearLog(device.id);
-            span = 0;
-            state.ResumeTiming();
         }
     }
     state.counters["ft_calls"] = static_cast<double>(steps.size());
@@ -158,6 +136,7 @@ void OpenDevices(const benchmark::State &state) {
     char serials[kMaxDevices][9] = {"VV000001", "VV000002"};
     for (int i = 0; i < kMaxDevices; ++i) {
         vc::SetClockMode(g_ids[i], vc::ClockMode::Manual);
+        vc::SetLogCapacity(g_ids[i], 0);
         vc::SetExchangeDelay(g_ids[i], static_cast<uint64_t>(state.range(1)));
         VELMO_OpenEx(serials[i], FT_OPEN_BY_SERIAL_NUMBER, &g_handles[i]);
     }
@@ -175,14 +154,8 @@ void RunShared(benchmark::State &state, int32_t (*access)(FT_HANDLE)) {
         ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         state.SetLabel("timer slack 1 ns");
     }
-    int span = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
         if (access(g_handles[device]) != RC_OK) state.SkipWithError("access failed");
-        if (++span == kLogSpan) {
-            vc::ClearLog(g_ids[device]);
-            span = 0;
-        }
-    }
     state.SetItemsProcessed(state.iterations());
 }
 
