@@ -63,9 +63,17 @@ TempFolder::TempFolder() {
     static int made = 0;
     char temporary[MAX_PATH + 1] = "";
     GetTempPathA(sizeof temporary, temporary);
-    const std::string path = std::string(temporary) + "velmo-sim-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(++made);
-    if (CreateDirectoryA(path.c_str(), nullptr)) m_path = path;
+    // Wine gives the processes of each session the same ids again, and a
+    // folder an earlier run could not remove may still hold a name.
+    for (int tries = 0; tries < 1000; ++tries) {
+        const std::string path = std::string(temporary) + "velmo-sim-test-" + std::to_string(GetCurrentProcessId()) +
+                                 "-" + std::to_string(++made);
+        if (CreateDirectoryA(path.c_str(), nullptr)) {
+            m_path = path;
+            return;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return;
+    }
 }
 
 TempFolder::~TempFolder() {

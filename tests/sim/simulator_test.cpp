@@ -417,6 +417,7 @@ TEST(SimulatorState, FlashAndEepromAreKeptAcrossRestarts) {
         char description[FT_STRING_MAX] = "";
         ASSERT_EQ(FT_ListDevices(0, description, FT_LIST_BY_INDEX | FT_OPEN_BY_DESCRIPTION), FT_OK);
         EXPECT_STREQ(description, "Velmo Virtual Controller") << "without --state nothing is kept";
+        EXPECT_EQ(fresh.Stop(), 0);
     }
     LookAt("");
 }
