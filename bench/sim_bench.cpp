@@ -5,7 +5,8 @@
 //  - a SetParam while another client sends 64 KiB writes back to back,
 //    against a SetParam alone;
 //  - 16 busy clients: the most and the fewest SetParams one got;
-//  - the first SetParam after an idle pause, against the median one;
+//  - the first SetParam after an idle pause, against the median one, and
+//    an idle controller's catch-up against a moving one's;
 //  - SetParam and GetParam on `velmo sim --bridge-timing`, against what
 //    their exchanges predict: a USB microframe (125 us) each, and the
 //    latency timer (1 ms) for a read of a reply its write made.
@@ -159,11 +160,11 @@ int main(int argc, char **argv) {
     constexpr int kClients = 16;
     constexpr int kTrips = 20000;
 
-    // The round trips and the SetParams beside another client's writes run
-    // with this process, the echo's and the simulator's on one core (they
-    // inherit it; the writing client gets another): each side then wakes
-    // the other at once, and the figures are the software's own, not how
-    // long an idle core takes to wake up.
+    // The round trips, the SetParams beside another client's writes and
+    // after a pause run with this process, the echo's and the simulator's
+    // on one core (they inherit it; the writing client gets another): each
+    // side then wakes the other at once, and the figures are the
+    // software's own, not how long an idle core takes to wake up.
     cpu_set_t all, one;
     ::sched_getaffinity(0, sizeof all, &all);
     CPU_ZERO(&one);
@@ -227,6 +228,20 @@ int main(int argc, char **argv) {
         std::printf("  %-40s %8.1f us\n", "alone (base)", alone);
         std::printf("  %-40s %8.1f us   %5.2fx  target <= 1.50x\n", "beside 64 KiB writes back to back", beside,
                     beside / alone);
+
+        const double median = Median(Timed(200, [&] { SetParam(h); }));
+        std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+        auto start = Clock::now();
+        SetParam(h);
+        const double first = Micros(Clock::now() - start);
+        start = Clock::now();
+        SetParam(h);
+        const double second = Micros(Clock::now() - start);
+        std::printf("\nSetParam after %d s idle\n", idleSeconds);
+        std::printf("  %-40s %8.1f us\n", "median of 200 before (base)", median);
+        std::printf("  %-40s %8.1f us   %5.2fx  target <= 1x (as any other)\n", "the first after the pause", first,
+                    first / median);
+        std::printf("  %-40s %8.1f us   %5.2fx  (caches and cores woken)\n", "the second", second, second / median);
         VELMO_Close(h);
     }
     ::sched_setaffinity(0, sizeof all, &all);
@@ -259,28 +274,38 @@ int main(int argc, char **argv) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
     stop = true;
     for (std::thread &t : clients) t.join();
+    sim.reset();
     const auto [fewest, most] = std::minmax_element(counts.begin(), counts.end());
     std::printf("\n%d busy clients, SetParams in 2 s\n", kClients);
     std::printf("  %-40s %8ld\n", "fewest (base)", *fewest);
     std::printf("  %-40s %8ld   %5.2fx  target <= 1.20x\n", "most", *most, double(*most) / double(*fewest));
 
-    FT_HANDLE a = Open(Serial(0));
-    const double median = Median(Timed(200, [&] { SetParam(a); }));
-    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-    auto start = Clock::now();
-    SetParam(a);
-    const double first = Micros(Clock::now() - start);
-    start = Clock::now();
-    SetParam(a);
-    const double second = Micros(Clock::now() - start);
-    std::printf("\nSetParam after %d s idle\n", idleSeconds);
-    std::printf("  %-40s %8.1f us\n", "median of 200 before (base)", median);
-    std::printf("  %-40s %8.1f us   %5.2fx  target <= 1x (as any other)\n", "the first after the pause", first,
-                first / median);
-    std::printf("  %-40s %8.1f us   %5.2fx  (caches and cores woken)\n", "the second", second, second / median);
-    VELMO_Close(a);
+    // The catch-up itself, in this process: an idle controller's against a
+    // moving one's, whose every tick runs as every idle one's did before.
+    {
+        const velmo::vc::DeviceId idle = velmo::vc::AddController({"Velmo Virtual Controller", "VL000001", 0x0201});
+        const velmo::vc::DeviceId moving = velmo::vc::AddController({"Velmo Virtual Controller", "VL000002", 0x0202});
+        FT_HANDLE h = Open("VL000002");
+        for (const char *line : {"wr maxvel 100 0", "wr tgpos 100000000 0", "wr mov -1 0"})
+            VELMO_WRParamStr(h, line, 0);
+        velmo::vc::SetClockMode(idle, velmo::vc::ClockMode::RealTime);  // a catch-up now: the pause starts
+        velmo::vc::SetClockMode(moving, velmo::vc::ClockMode::RealTime);
+        std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+        const auto catchUp = [](velmo::vc::DeviceId id) {
+            const auto start = Clock::now();
+            velmo::vc::SetClockMode(id, velmo::vc::ClockMode::RealTime);  // catches up first
+            return Micros(Clock::now() - start);
+        };
+        const double movingMicros = catchUp(moving);
+        const double idleMicros = catchUp(idle);
+        VELMO_Close(h);
+        velmo::vc::RemoveController(moving);
+        velmo::vc::RemoveController(idle);
+        std::printf("\ncatching up %d s (%d servo ticks), in-process\n", idleSeconds, idleSeconds * 4000);
+        std::printf("  %-40s %8.1f us\n", "a moving controller, tick by tick (base)", movingMicros);
+        std::printf("  %-40s %8.1f us   %5.3fx\n", "an idle controller", idleMicros, idleMicros / movingMicros);
+    }
 
-    sim.reset();
     const double setPredicted = PredictedMicros(SetParam);
     const double getPredicted = PredictedMicros(GetParam);
     const velmo::simtest::TempFolder pacedFolder;
@@ -290,7 +315,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "sim_bench: velmo sim --bridge-timing did not start\n");
         return 1;
     }
-    a = Open(Serial(0));
+    FT_HANDLE a = Open(Serial(0));
     const double setPaced = Median(Timed(200, [&] { SetParam(a); }));
     const double getPaced = Median(Timed(200, [&] { GetParam(a); }));
     VELMO_Close(a);
