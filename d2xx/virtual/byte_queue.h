@@ -20,7 +20,15 @@ public:
         const size_t n = std::min(count, size());
         if (n > 0) std::memcpy(to, m_bytes.data() + m_head, n);
         m_head += n;
-        if (m_head == m_bytes.size()) clear();
+        if (m_head == m_bytes.size()) {
+            clear();
+        } else if (m_head > kCompactFrom && m_head * 2 > m_bytes.size()) {
+            // A host that never takes every byte must not make the queue
+            // grow with all the bytes that ever passed: the rest moves to
+            // the front, in the room the queue has.
+            m_bytes.erase(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_head));
+            m_head = 0;
+        }
         return n;
     }
     void clear() {
@@ -29,6 +37,8 @@ public:
     }
 
 private:
+    static constexpr size_t kCompactFrom = 4096;
+
     std::vector<uint8_t> m_bytes;
     size_t m_head = 0;  // bytes before it are taken
 };

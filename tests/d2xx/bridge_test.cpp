@@ -25,6 +25,27 @@ TEST_F(BridgeTest, ReadReturnsWhatIsQueuedAndSpendsTheReadTimeoutWhenShort) {
     EXPECT_EQ(vc::DeviceTimeMicros(m_id), before + 320000);
 }
 
+// A host that each time leaves a byte behind: the receive queue moves what
+// is left to its front now and then, and the bytes stay in order.
+TEST_F(BridgeTest, ReplyBytesStayInOrderWhenTheHostNeverTakesThemAll) {
+    constexpr int kRounds = 6;
+    constexpr int kPairs = 1000;  // of status reads per write: 4000 reply bytes
+    Bytes request;
+    for (int i = 0; i < kPairs; ++i) {
+        Append(request, ReadWord(kFifoStatus));
+        Append(request, ReadWord(kFrameStatus));
+    }
+    Bytes got;
+    for (int round = 0; round < kRounds; ++round) {
+        Send(request);
+        Append(got, Receive(4 * kPairs - 1));
+    }
+    Append(got, Receive(kRounds));
+    Bytes expected;
+    for (int i = 0; i < kRounds * kPairs; ++i) Append(expected, {0x00, 0x0A, 0x00, 0x00});
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(BridgeTest, ReadTimeoutIsBackToItsDefaultAtTheNextOpen) {
     ASSERT_EQ(FT_SetTimeouts(m_handle, 20, 50), FT_OK);
     ASSERT_EQ(FT_Close(m_handle), FT_OK);
