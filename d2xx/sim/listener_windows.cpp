@@ -10,6 +10,7 @@
 #include <bcrypt.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sddl.h>
 
 namespace velmo::sim {
@@ -197,21 +198,6 @@ void CloseSocket(SocketId socket) {
     char chunk[4096];
     for (int i = 0; i < 16 && recv(SOCKET(socket), chunk, sizeof chunk, 0) > 0; ++i) {}
     closesocket(SOCKET(socket));
-}
-
-bool PollSockets(std::vector<PollEntry> &entries, std::chrono::microseconds timeout) {
-    const int timeoutMs = int(std::max<int64_t>(std::chrono::ceil<std::chrono::milliseconds>(timeout).count(), 0));
-    std::vector<WSAPOLLFD> fds(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        fds[i].fd = SOCKET(entries[i].socket);
-        fds[i].events = entries[i].wantWrite ? POLLOUT : POLLIN;
-    }
-    if (WSAPoll(fds.data(), ULONG(fds.size()), timeoutMs) == SOCKET_ERROR) return false;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i].readable = (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-        entries[i].writable = (fds[i].revents & POLLOUT) != 0;
-    }
-    return true;
 }
 
 }  // namespace velmo::sim

@@ -1,0 +1,83 @@
+#include "sim/poller.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/epoll.h>
+#include <unistd.h>
+
+namespace velmo::sim {
+
+struct Poller::State {
+    struct Watch {
+        uint32_t events = 0;  // as registered in the set; 0: not in it
+        uint64_t wait = 0;    // the last wait that asked about it
+        size_t entry = 0;     // its entry in that wait
+    };
+    int set = ::epoll_create1(EPOLL_CLOEXEC);
+    std::vector<Watch> watches;  // by socket number
+    std::vector<int> watched;    // the sockets in the set
+    std::vector<epoll_event> ready;
+    uint64_t wait = 0;
+
+    void Remove(int fd) {
+        ::epoll_ctl(set, EPOLL_CTL_DEL, fd, nullptr);  // fails once the socket is closed: no matter
+        watches[size_t(fd)].events = 0;
+    }
+};
+
+Poller::Poller() : m_state(std::make_unique<State>()) {}
+
+Poller::~Poller() {
+    if (m_state->set >= 0) ::close(m_state->set);
+}
+
+void Poller::Forget(SocketId socket) {
+    State &s = *m_state;
+    const int fd = int(socket);
+    if (fd < 0 || size_t(fd) >= s.watches.size() || s.watches[size_t(fd)].events == 0) return;
+    s.Remove(fd);
+    std::erase(s.watched, fd);
+}
+
+bool Poller::Poll(std::vector<PollEntry> &entries, std::chrono::microseconds timeout) {
+    State &s = *m_state;
+    if (s.set < 0) return false;
+    ++s.wait;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        PollEntry &e = entries[i];
+        e.readable = e.writable = false;
+        const int fd = int(e.socket);
+        if (size_t(fd) >= s.watches.size()) s.watches.resize(size_t(fd) + 1);
+        State::Watch &w = s.watches[size_t(fd)];
+        const uint32_t events = e.wantWrite ? EPOLLOUT : EPOLLIN;
+        if (w.events != events) {
+            epoll_event change{};
+            change.events = events;
+            change.data.fd = fd;
+            if (::epoll_ctl(s.set, w.events == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &change) != 0) return false;
+            if (w.events == 0) s.watched.push_back(fd);
+            w.events = events;
+        }
+        w.wait = s.wait;
+        w.entry = i;
+    }
+    std::erase_if(s.watched, [&](int fd) {
+        if (s.watches[size_t(fd)].wait == s.wait) return false;
+        s.Remove(fd);
+        return true;
+    });
+    s.ready.resize(std::max<size_t>(s.watched.size(), 1));
+    const auto micros = std::max<int64_t>(timeout.count(), 0);
+    const timespec wait{time_t(micros / 1000000), long(micros % 1000000) * 1000};
+    const int n = ::epoll_pwait2(s.set, s.ready.data(), int(s.ready.size()), &wait, nullptr);
+    if (n < 0) return errno == EINTR;
+    for (int k = 0; k < n; ++k) {
+        const epoll_event &r = s.ready[size_t(k)];
+        PollEntry &e = entries[s.watches[size_t(r.data.fd)].entry];
+        e.readable = (r.events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0;
+        e.writable = (r.events & EPOLLOUT) != 0;
+    }
+    return true;
+}
+
+}  // namespace velmo::sim
