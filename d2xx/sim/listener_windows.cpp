@@ -9,22 +9,14 @@
 // after winsock2.h, which must come before windows.h
 #include <bcrypt.h>
 
+#include "sim/windows_error.h"
+
 #include <algorithm>
 #include <chrono>
 #include <sddl.h>
 
 namespace velmo::sim {
 namespace {
-
-std::string WindowsError(DWORD code) {
-    char text[256] = "";
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                   sizeof text, nullptr);
-    std::string message(text, n);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-        message.pop_back();
-    return message.empty() ? "Windows error " + std::to_string(code) : message;
-}
 
 // Only this user may read or change the file: a descriptor with one entry,
 // for the user this process runs as, and none inherited from the folder.
