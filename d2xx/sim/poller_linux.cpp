@@ -97,10 +97,12 @@ bool Poller::Poll(std::vector<PollEntry> &entries, std::chrono::microseconds tim
         return true;
     });
     s.ready.resize(s.watched.size() + 1);
-    const timespec none{0, 0};
     const bool waits = timeout.count() > 0;
     if (waits && !s.RingWithin(timeout)) return false;
-    const int n = ::epoll_pwait2(s.set, s.ready.data(), int(s.ready.size()), waits ? nullptr : &none, nullptr);
+    // Without a time-out of its own (the timer ends the wait, or none is
+    // waited for), epoll_wait arms no kernel timer; it is there on every
+    // Linux, unlike epoll_pwait2.
+    const int n = ::epoll_wait(s.set, s.ready.data(), int(s.ready.size()), waits ? -1 : 0);
     if (n < 0) return errno == EINTR;
     for (int k = 0; k < n; ++k) {
         const epoll_event &r = s.ready[size_t(k)];
