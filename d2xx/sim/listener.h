@@ -1,10 +1,10 @@
 // The server's end of this platform's local transport: the listening
-// endpoint and the few socket calls the poll loop makes. A Unix domain
+// endpoint and the few socket calls the poll loop makes (sim/poller.h
+// waits for them). A Unix domain
 // socket that admits only this user's processes, or on Windows a loopback
 // TCP port whose clients must first prove they read the endpoint file.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -49,16 +49,5 @@ enum class Io { Done, Again, Ended };  // some bytes; none yet; closed or broken
 Io Receive(SocketId socket, uint8_t *buffer, size_t size, size_t &received);
 Io Send(SocketId socket, const uint8_t *bytes, size_t size, size_t &sent);
 void CloseSocket(SocketId socket);
-
-struct PollEntry {
-    SocketId socket = kNoSocket;
-    bool wantWrite = false;  // else readability
-    bool readable = false;   // bytes, an end or an error: Receive tells
-    bool writable = false;
-};
-// Waits up to `timeout` for any entry (to the microsecond where the
-// platform can, else to the millisecond after it); false when polling
-// failed (an interruption by a signal is not a failure).
-bool PollSockets(std::vector<PollEntry> &entries, std::chrono::microseconds timeout);
 
 }  // namespace velmo::sim

@@ -1,10 +1,8 @@
 #include "sim/listener.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -133,20 +131,5 @@ Io Send(SocketId socket, const uint8_t *bytes, size_t size, size_t &sent) {
 }
 
 void CloseSocket(SocketId socket) { ::close(int(socket)); }
-
-bool PollSockets(std::vector<PollEntry> &entries, std::chrono::microseconds timeout) {
-    // Kept from call to call: the server polls at every turn.
-    static thread_local std::vector<pollfd> fds;
-    fds.clear();
-    for (const PollEntry &e : entries) fds.push_back({int(e.socket), short(e.wantWrite ? POLLOUT : POLLIN), 0});
-    const auto micros = std::max<int64_t>(timeout.count(), 0);
-    const timespec wait{time_t(micros / 1000000), long(micros % 1000000) * 1000};
-    if (::ppoll(fds.data(), fds.size(), &wait, nullptr) < 0) return errno == EINTR;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i].readable = (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-        entries[i].writable = (fds[i].revents & POLLOUT) != 0;
-    }
-    return true;
-}
 
 }  // namespace velmo::sim

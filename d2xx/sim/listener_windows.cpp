@@ -9,21 +9,14 @@
 // after winsock2.h, which must come before windows.h
 #include <bcrypt.h>
 
+#include "sim/windows_error.h"
+
 #include <algorithm>
+#include <chrono>
 #include <sddl.h>
 
 namespace velmo::sim {
 namespace {
-
-std::string WindowsError(DWORD code) {
-    char text[256] = "";
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                   sizeof text, nullptr);
-    std::string message(text, n);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-        message.pop_back();
-    return message.empty() ? "Windows error " + std::to_string(code) : message;
-}
 
 // Only this user may read or change the file: a descriptor with one entry,
 // for the user this process runs as, and none inherited from the folder.
@@ -197,21 +190,6 @@ void CloseSocket(SocketId socket) {
     char chunk[4096];
     for (int i = 0; i < 16 && recv(SOCKET(socket), chunk, sizeof chunk, 0) > 0; ++i) {}
     closesocket(SOCKET(socket));
-}
-
-bool PollSockets(std::vector<PollEntry> &entries, std::chrono::microseconds timeout) {
-    const int timeoutMs = int(std::max<int64_t>(std::chrono::ceil<std::chrono::milliseconds>(timeout).count(), 0));
-    std::vector<WSAPOLLFD> fds(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        fds[i].fd = SOCKET(entries[i].socket);
-        fds[i].events = entries[i].wantWrite ? POLLOUT : POLLIN;
-    }
-    if (WSAPoll(fds.data(), ULONG(fds.size()), timeoutMs) == SOCKET_ERROR) return false;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i].readable = (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-        entries[i].writable = (fds[i].revents & POLLOUT) != 0;
-    }
-    return true;
 }
 
 }  // namespace velmo::sim

@@ -122,5 +122,19 @@ TEST_F(ServerTurnsTest, EachTurnServesEachClientOneRequest) {
     }
 }
 
+// The server keeps the sockets it waits for from turn to turn; a new
+// connection that gets a dropped one's number must still be heard.
+TEST_F(ServerTurnsTest, AConnectionAfterADroppedOneIsServed) {
+    for (int i = 0; i < 3; ++i) {
+        const int fd = Opened(0);
+        Send(fd, Encoded(sim::Kind::Close));
+        for (int turn = 0; turn < 10 && Replies(fd).empty(); ++turn) Turn();
+        ::close(fd);
+        m_fds.pop_back();
+        for (int turn = 0; turn < 3; ++turn) Turn();  // it is dropped
+        EXPECT_FALSE(m_server.IsOpen(0));
+    }
+}
+
 }  // namespace
 }  // namespace velmo::simtest

@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include "sim/windows_error.h"
+
 #include <atomic>
 #include <cerrno>
 #include <string>
 
 namespace velmo::simulator {
 namespace {
+
+using sim::WindowsError;
 
 std::atomic<bool> g_stop{false};
 
@@ -18,16 +22,6 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     g_stop = true;
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) Sleep(INFINITE);
     return TRUE;
-}
-
-std::string WindowsError(DWORD code) {
-    char text[256] = "";
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                   sizeof text, nullptr);
-    std::string message(text, n);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-        message.pop_back();
-    return message.empty() ? "Windows error " + std::to_string(code) : message;
 }
 
 std::string FolderOf(const std::string &path) {

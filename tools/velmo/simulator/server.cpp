@@ -28,6 +28,7 @@ Server::~Server() { Stop(); }
 void Server::Stop() {
     for (auto &client : m_clients) Drop(*client);
     m_clients.clear();
+    m_poller.Forget(m_listener.Socket());
     m_listener.Close();
 }
 
@@ -53,7 +54,7 @@ bool Server::Poll(int timeoutMs, SocketId wake) {
         if (Ready(*c)) timeout = microseconds(0);
     }
     if (wake != kNoSocket) m_entries.push_back({wake});
-    if (!sim::PollSockets(m_entries, timeout)) return false;
+    if (!m_poller.Poll(m_entries, timeout)) return false;
     if (wake != kNoSocket && m_entries.back().readable) return false;
     now = std::chrono::steady_clock::now();
     const size_t count = m_clients.size();
@@ -184,7 +185,10 @@ void Server::Flush(Client &client) {
 void Server::Drop(Client &client) {
     if (client.handle != nullptr) FT_Close(client.handle);
     client.handle = nullptr;
-    if (client.socket != kNoSocket) sim::CloseSocket(client.socket);
+    if (client.socket != kNoSocket) {
+        m_poller.Forget(client.socket);
+        sim::CloseSocket(client.socket);
+    }
     client.socket = kNoSocket;
 }
 // Runs one request on the client's controller through the FT_* function of

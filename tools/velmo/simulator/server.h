@@ -12,6 +12,7 @@
 #include "bridge_timing.h"
 #include "controllers.h"
 #include "sim/listener.h"
+#include "sim/poller.h"
 #include "sim/protocol.h"
 
 #include <chrono>
@@ -100,6 +101,7 @@ private:
     sim::Listener m_listener;
     std::vector<std::unique_ptr<Client>> m_clients;
     std::optional<BridgeTiming> m_timing;
+    sim::Poller m_poller;
     std::vector<sim::PollEntry> m_entries;
     size_t m_first = 0;  // the client served first in the next turn
 };
