@@ -135,7 +135,7 @@ constexpr auto kSlowExchange = std::chrono::milliseconds(300);
 // the slow one lasts a whole latency: a second, far beyond the pauses a
 // loaded machine gives a running thread (100 ms seen under Wine).
 TEST(ThreadsTest, ASlowDeviceDoesNotStallAnother) {
-    constexpr auto kSlowLatency = std::chrono::seconds(1);
+    constexpr auto kSlowLatency = std::chrono::milliseconds(1000);
     TwoControllers two;
     vc::SetExchangeDelay(two.ids[0], uint64_t(std::chrono::microseconds(kSlowLatency).count()));
     std::atomic<bool> started{false}, returned{false};
