@@ -57,6 +57,7 @@ UsbDevice::UsbDevice(ftdi_context *ftdi, uint64_t key, std::string serial, OpenB
 
 UsbDevice::~UsbDevice() {
     if (m_ftdi) {
+        m_transfer.Release();
         ftdi_usb_close(m_ftdi);
         ftdi_free(m_ftdi);
     }
@@ -66,6 +67,7 @@ UsbDevice::~UsbDevice() {
 bool UsbDevice::Usable() {
     if (!m_broken) return true;
     if (m_ftdi) {
+        m_transfer.Release();
         ftdi_usb_close(m_ftdi);
         ftdi_free(m_ftdi);
         m_ftdi = nullptr;
@@ -101,8 +103,8 @@ int UsbDevice::ReceiveTransfer(int timeoutMs) {
     const size_t at = m_received.size();
     m_received.resize(at + kReceiveChunk);
     int got = 0;
-    const int rc = libusb_bulk_transfer(m_ftdi->usb_dev, static_cast<unsigned char>(m_ftdi->out_ep),
-                                        m_received.data() + at, kReceiveChunk, &got, timeoutMs);
+    const int rc = m_transfer.Run(m_ftdi->usb_ctx, m_ftdi->usb_dev, static_cast<unsigned char>(m_ftdi->out_ep),
+                                  m_received.data() + at, kReceiveChunk, got, static_cast<unsigned>(timeoutMs));
     // Keep the data of each packet, also of a transfer that timed out.
     const int packet = m_ftdi->max_packet_size > kStatusBytes ? static_cast<int>(m_ftdi->max_packet_size) : 64;
     size_t end = at;
@@ -159,9 +161,10 @@ FT_STATUS UsbDevice::WriteOpen(const uint8_t *buffer, uint32_t bytes, uint32_t &
     done = 0;
     if (bytes == 0) return FT_OK;  // libusb would send an empty packet
     int sent = 0;
-    const int rc =
-        libusb_bulk_transfer(m_ftdi->usb_dev, static_cast<unsigned char>(m_ftdi->in_ep), const_cast<uint8_t *>(buffer),
-                             static_cast<int>(bytes), &sent, UsbWriteTimeout(m_writeMs));
+    // libusb sends the bytes as they are; its transfer just takes them mutable.
+    const int rc = m_transfer.Run(m_ftdi->usb_ctx, m_ftdi->usb_dev, static_cast<unsigned char>(m_ftdi->in_ep),
+                                  const_cast<uint8_t *>(buffer), static_cast<int>(bytes), sent,
+                                  static_cast<unsigned>(UsbWriteTimeout(m_writeMs)));
     // A time-out is no failure: the count says how far the write got.
     done = static_cast<uint32_t>(std::max(sent, 0));
     if (rc < 0 && rc != LIBUSB_ERROR_TIMEOUT) return Failed(FtdiStatus(FtdiCall::Write, rc));
@@ -220,6 +223,7 @@ FT_STATUS UsbDevice::EeProgram(const FT_PROGRAM_DATA &data) {
 FT_STATUS UsbDevice::Close() {
     if (!m_ftdi) return FT_OK;
     const bool alive = !m_broken && HandleAlive();
+    m_transfer.Release();
     // ftdi_usb_close lets go of the handle even when it fails.
     const int rc = ftdi_usb_close(m_ftdi);
     ftdi_free(m_ftdi);

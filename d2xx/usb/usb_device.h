@@ -4,6 +4,7 @@
 #pragma once
 
 #include "hub/backend.h"
+#include "usb/bulk_transfer.h"
 
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ private:
     // Bytes that came from the bridge and were not read yet, from m_head on.
     std::vector<uint8_t> m_received;
     size_t m_head = 0;
+    BulkTransfer m_transfer;  // each bulk transfer, in or out
 };
 
 }  // namespace velmo::usb
