@@ -65,10 +65,14 @@ test_job() {
   # Windows at both widths first, each tree's tests under Wine of its width
   # (wine64, wine32: the build's CTest emulator, in a prefix of its own); the
   # default build's windows.dll_exports reads both trees' tables statically.
+  # Wine itself now and then fails a program as it starts, or crashes it at
+  # exit after its test passed (seen on a loaded machine, mostly at 32 bits,
+  # also in programs of none of our code): such a test gets up to two more
+  # tries, each shown in the output; one that fails three times fails the run.
   build mingw
-  ctest --preset mingw
+  ctest --preset mingw --repeat until-pass:3
   build mingw32
-  ctest --preset mingw32
+  ctest --preset mingw32 --repeat until-pass:3
   cmake --preset default -DVELMO_WINDOWS_DLLS="build/mingw/bin/velmodll.dll;build/mingw32/bin/velmodll.dll" >/dev/null
   build default
   # Every test, the Debian packages too (package.debs: dpkg-buildpackage
