@@ -22,9 +22,8 @@ struct Device {
     FT_HANDLE handle = nullptr;
 
     Device() {
-        vc::ResetAll();
+        vc::ResetAll(vc::ClockMode::Manual);
         id = vc::DefaultController();
-        vc::SetClockMode(id, vc::ClockMode::Manual);
         char serial[] = "VV000001";
         VELMO_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &handle);
         // Off while the benchmark runs: nobody reads it, and a log kept

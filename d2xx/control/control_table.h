@@ -26,7 +26,7 @@
     X(d2xx, Listing, ListDevicesNow, (), ())                                                                         \
     X(vc, DeviceId, AddController, (const DeviceInfo &info), (info))                                                 \
     X(vc, void, RemoveController, (DeviceId id), (id))                                                               \
-    X(vc, void, ResetAll, (), ())                                                                                    \
+    X(vc, void, ResetAll, (ClockMode clock), (clock))                                                                \
     X(vc, std::vector<DeviceId>, Controllers, (), ())                                                                \
     X(vc, DeviceId, DefaultController, (), ())                                                                       \
     X(vc, void, Unplug, (DeviceId id), (id))                                                                         \

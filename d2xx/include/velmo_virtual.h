@@ -45,12 +45,16 @@ DeviceId AddController(const DeviceInfo &info);
 // Removes it from the list; an open handle to it then fails as a removed
 // device's does (FT_IO_ERROR for transfers, FT_INVALID_HANDLE once closed).
 void RemoveController(DeviceId id);
+// How the device time of a controller moves (see the clock functions below).
+enum class ClockMode { Manual, RealTime };
 // There are none at load unless VELMO_VIRTUAL=1 is in the environment,
 // which adds one with the default DeviceInfo.
 //
 // Every handle closed and one controller with the default DeviceInfo, all
-// its memories, faults, clock and log reset: the usual start of a test.
-void ResetAll();
+// its memories, faults, clock and log reset: the usual start of a test. Its
+// clock starts at zero in `clock` mode: a manual clock asked for here has
+// not run on the wall clock first, as one set by SetClockMode afterwards has.
+void ResetAll(ClockMode clock = ClockMode::RealTime);
 // The ids of the virtual controllers in list order.
 std::vector<DeviceId> Controllers();
 // The first virtual controller (kNoDevice when there is none).
@@ -121,9 +125,9 @@ ProtocolErrors GetProtocolErrors(DeviceId id);
 // Device time advances in fixed servo ticks. In manual mode it moves only
 // by AdvanceClock and by the fixed amount per USB exchange; in real-time mode
 // the model catches up with the wall clock at every FT_* call on the device
-// (no background thread). New controllers start in real-time mode; ResetAll
-// keeps that.
-enum class ClockMode { Manual, RealTime };
+// (no background thread). New controllers start in real-time mode, and so
+// does the one ResetAll makes unless it is asked for manual mode (ClockMode,
+// above).
 void SetClockMode(DeviceId id, ClockMode mode);
 void AdvanceClock(DeviceId id, uint64_t micros);
 // Manual mode: device time added at each FT_Write and FT_Read (default 0).

@@ -110,7 +110,7 @@ void RemoveController(DeviceId id) {
     Retire(std::move(gone));
 }
 
-void ResetAll() {
+void ResetAll(ClockMode clock) {
     // Closing takes the hub's locks, which come before the controllers'.
     hub::CloseHandlesOf(VirtualBackend());
     std::vector<std::shared_ptr<Controller>> gone;
@@ -119,6 +119,8 @@ void ResetAll() {
         ListLock lock(r.lock);
         gone.swap(r.controllers);
         r.Add(DeviceInfo{});
+        // No one sees the new controller before the list lock is released.
+        r.controllers.back()->clock.SetMode(clock);
     }
     Retire(std::move(gone));
     ClearStrayLog();

@@ -131,10 +131,13 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kSlowExchange = std::chrono::milliseconds(300);
 
 // One controller answers slowly (its USB latency); the other's exchanges go
-// on at full speed meanwhile instead of queueing behind it.
+// on at full speed meanwhile instead of queueing behind it. A stall behind
+// the slow one lasts a whole latency: a second, far beyond the pauses a
+// loaded machine gives a running thread (100 ms seen under Wine).
 TEST(ThreadsTest, ASlowDeviceDoesNotStallAnother) {
+    constexpr auto kSlowLatency = std::chrono::milliseconds(1000);
     TwoControllers two;
-    vc::SetExchangeDelay(two.ids[0], uint64_t(std::chrono::microseconds(kSlowExchange).count()));
+    vc::SetExchangeDelay(two.ids[0], uint64_t(std::chrono::microseconds(kSlowLatency).count()));
     std::atomic<bool> started{false}, returned{false};
     std::thread slow([&] {
         started = true;
@@ -152,7 +155,7 @@ TEST(ThreadsTest, ASlowDeviceDoesNotStallAnother) {
     }
     slow.join();
     EXPECT_GT(exchanges, 0);
-    EXPECT_LT(longest, kSlowExchange / 3) << exchanges << " exchanges";
+    EXPECT_LT(longest, kSlowLatency / 3) << exchanges << " exchanges";
 }
 
 // FT_Close waits for a call in flight on the same handle, which finishes

@@ -8,10 +8,8 @@
 namespace velmo::test {
 
 inline vc::DeviceId FreshDefaultController() {
-    vc::ResetAll();
-    const vc::DeviceId id = vc::DefaultController();
-    vc::SetClockMode(id, vc::ClockMode::Manual);
-    return id;
+    vc::ResetAll(vc::ClockMode::Manual);
+    return vc::DefaultController();
 }
 
 }  // namespace velmo::test

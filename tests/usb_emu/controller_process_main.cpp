@@ -48,9 +48,8 @@ bool Send(const std::vector<uint8_t> &bytes) {
 
 int main() {
     using namespace velmo;
-    vc::ResetAll();
+    vc::ResetAll(vc::ClockMode::Manual);
     const vc::DeviceId id = vc::DefaultController();
-    vc::SetClockMode(id, vc::ClockMode::Manual);
     FT_HANDLE h = nullptr;
     if (FT_OpenEx(const_cast<char *>("VV000001"), FT_OPEN_BY_SERIAL_NUMBER, &h) != FT_OK) return 1;
     FT_SetTimeouts(h, 0, 0);

@@ -20,12 +20,12 @@ struct Line {
     int channel;  // 1 queues the line; -1 sends it as a wt line
 };
 
-// Every parameter word of every axis, and the device time since `start`.
-std::vector<uint32_t> State(DeviceId id, uint64_t start) {
+// Every parameter word of every axis, and the device time.
+std::vector<uint32_t> State(DeviceId id) {
     std::vector<uint32_t> words;
     for (int axis = 0; axis < kAxes; ++axis)
         for (int address = 0; address < kParamWords; ++address) words.push_back(GetParam(id, axis, address));
-    words.push_back(uint32_t(DeviceTimeMicros(id) - start));
+    words.push_back(uint32_t(DeviceTimeMicros(id)));
     return words;
 }
 
@@ -33,9 +33,6 @@ std::vector<uint32_t> State(DeviceId id, uint64_t start) {
 // of `step`.
 std::vector<uint32_t> RunLines(const std::vector<Line> &lines, uint64_t micros, uint64_t step) {
     const DeviceId id = velmo::test::FreshDefaultController();
-    // A new controller runs in real time until it is set to manual: it may
-    // have made a tick by then.
-    const uint64_t start = DeviceTimeMicros(id);
     FT_HANDLE handle = nullptr;
     char serial[] = "VV000001";
     EXPECT_EQ(VELMO_OpenEx(serial, FT_OPEN_BY_SERIAL_NUMBER, &handle), RC_OK);
@@ -45,7 +42,7 @@ std::vector<uint32_t> RunLines(const std::vector<Line> &lines, uint64_t micros, 
         EXPECT_EQ(rc, RC_OK) << line.text;
     }
     for (uint64_t done = 0; done < micros; done += step) AdvanceClock(id, step);
-    std::vector<uint32_t> state = State(id, start);
+    std::vector<uint32_t> state = State(id);
     VELMO_Close(handle);
     return state;
 }
