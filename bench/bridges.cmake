@@ -11,7 +11,7 @@ endif()
 # Heap allocations per access on the real-bridge path (run by hand under the
 # preload library; prints its baseline).
 if(TARGET usb_emu AND TARGET usb_emu_controller)
-  add_executable(usb_alloc_bench usb_alloc_bench.cpp alloc_counter.cpp probes.h
+  add_executable(usb_alloc_bench usb_alloc_bench.cpp accesses.h alloc_counter.cpp probes.h
                                  ${PROJECT_SOURCE_DIR}/tests/usb_emu/controller_process.cpp)
   target_include_directories(usb_alloc_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/usb_emu)
   target_link_libraries(usb_alloc_bench PRIVATE usb_emu velmo::velmodll velmo::d2xx_control velmo_warnings)

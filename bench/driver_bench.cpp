@@ -8,6 +8,7 @@
 //  - how long an emulated 20 us exchange delay lasts, with the default
 //    timer slack and with the least.
 //   driver_bench [ACCESSES]     (per thread; default 200000)
+#include "accesses.h"
 #include "probes.h"
 #include "simulator_process.h"
 
@@ -28,18 +29,6 @@ namespace velmo::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Access = int32_t (*)(FT_HANDLE);
-
-int32_t Write16(FT_HANDLE handle) {
-    uint16_t value = 1000;
-    return VELMO_SetParam(handle, 2, 5, &value, ACCESS_16, 0);
-}
-
-int32_t Read16(FT_HANDLE handle) {
-    uint16_t value = 0;
-    return VELMO_GetParam(handle, 2, 5, &value, ACCESS_16, 0);
-}
-
 FT_HANDLE Open(const std::string &serial) {
     FT_HANDLE handle = nullptr;
     if (VELMO_OpenEx(const_cast<char *>(serial.c_str()), FT_OPEN_BY_SERIAL_NUMBER, &handle) != RC_OK) {
@@ -65,20 +54,9 @@ std::vector<vc::DeviceId> AddControllers(int count, size_t logEntries) {
     return ids;
 }
 
-double AllocationsPerAccess(FT_HANDLE handle, Access access) {
-    constexpr int kAccesses = 2000;
-    for (int i = 0; i < 100; ++i) access(handle);  // warm up: buffers reach their size
-    CountAllocations(true);
-    for (int i = 0; i < kAccesses; ++i)
-        if (access(handle) != RC_OK) std::fprintf(stderr, "driver_bench: an access failed\n");
-    CountAllocations(false);
-    const Allocations counted = AllocationsCounted();
-    return double(counted.outsideDriver + counted.insideDriver) / kAccesses;
-}
-
 void PrintAllocations(const char *backend, FT_HANDLE handle, const char *target) {
-    std::printf("  %-34s %9.2f %9.2f   %s\n", backend, AllocationsPerAccess(handle, Write16),
-                AllocationsPerAccess(handle, Read16), target);
+    std::printf("  %-34s %9.2f %9.2f   %s\n", backend, AllocationsPerAccess(handle, Write16, 2000),
+                AllocationsPerAccess(handle, Read16, 2000), target);
 }
 
 struct Run {

@@ -7,6 +7,7 @@
 // per transfer submitted.
 //   LD_PRELOAD=libumockdev-preload.so.0 usb_alloc_bench
 #include "controller_process.h"
+#include "accesses.h"
 #include "probes.h"
 #include "usb_testbed.h"
 
@@ -18,33 +19,9 @@
 namespace velmo::bench {
 namespace {
 
-using Access = int32_t (*)(FT_HANDLE);
-
-int32_t Write16(FT_HANDLE handle) {
-    uint16_t value = 1000;
-    return VELMO_SetParam(handle, 2, 5, &value, ACCESS_16, 0);
-}
-
-int32_t Read16(FT_HANDLE handle) {
-    uint16_t value = 0;
-    return VELMO_GetParam(handle, 2, 5, &value, ACCESS_16, 0);
-}
-
-double AllocationsPerAccess(FT_HANDLE handle, Access access) {
-    constexpr int kAccesses = 500;
-    for (int i = 0; i < 50; ++i) access(handle);  // warm up: buffers reach their size
-    CountAllocations(true);
-    int failed = 0;
-    for (int i = 0; i < kAccesses; ++i) failed += access(handle) != RC_OK;
-    CountAllocations(false);
-    if (failed > 0) std::fprintf(stderr, "usb_alloc_bench: %d accesses failed\n", failed);
-    const Allocations counted = AllocationsCounted();
-    return double(counted.outsideDriver + counted.insideDriver) / kAccesses;
-}
-
 void Print(const char *backend, FT_HANDLE handle) {
-    std::printf("  %-40s %9.2f %9.2f\n", backend, AllocationsPerAccess(handle, Write16),
-                AllocationsPerAccess(handle, Read16));
+    std::printf("  %-40s %9.2f %9.2f\n", backend, AllocationsPerAccess(handle, Write16, 500),
+                AllocationsPerAccess(handle, Read16, 500));
 }
 
 }  // namespace
